@@ -1,0 +1,29 @@
+// The game as a whole: loads its assets, registers every entity kind and room
+// with the runtime, and says which sounds and fonts a front end must provide.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/world.h"
+
+namespace game {
+
+struct StartOptions {
+    std::string assets_dir;   // folder holding sprites/, fonts/, sounds/ and the word list
+    std::string save_dir;     // folder of "save.ini"; empty: the user's data folder
+    std::string start_room;   // empty: the first room; else open this room directly (tests, pictures)
+    int start_mode = -1;      // with start_room: the global mode to set; -1 leaves it
+    std::optional<unsigned long long> seed;  // fixed seed: deterministic run
+};
+
+struct Game;  // the application's globals (core/globals.h)
+
+// Loads every asset description and the word list, registers kinds and rooms
+// and starts the first room. On failure returns one line naming the file.
+std::optional<std::string> install(rt::World& world, const StartOptions& options);
+
+// Sounds the front end loads from <assets>/sounds/<name>.wav.
+const std::vector<std::string>& sound_names();
+
+}  // namespace game

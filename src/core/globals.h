@@ -1,0 +1,38 @@
+// The game's globals: what outlives a room (mode, score, word list, fonts).
+// One Game per World, reached through world.app<Game>().
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/word_lookup.h"
+#include "runtime/world.h"
+
+namespace game {
+
+struct Game {
+    int mode = 0;          // 0 normal, 1..50 challenges, 51 Zen, 52 Endless
+    double score = 0;      // the game-wide score
+    std::vector<std::string> wordlist;  // set by the start-up object
+    WordLookup words;                   // built from wordlist once, at start-up
+    double totalscore = 0;              // best scores of modes 0..50 summed (title screen)
+    double xlast = 0, ylast = 0;        // scratch of a tile swap
+    double spawnfactor = 1;             // Endless slider result; nothing reads it
+    double save = 0;                    // save control result; nothing reads it
+
+    // Fonts, found once the assets are registered.
+    rt::FontId fnt_tomble_wusk = rt::kNoFont;
+    rt::FontId fnt_logo = rt::kNoFont;
+    rt::FontId fnt_test = rt::kNoFont;
+    rt::FontId fnt_pause_small = rt::kNoFont;
+
+    // Sprites the code refers to by name, found once at install.
+    std::string assets_dir;
+    std::string wordlist_path;  // the start-up object reads the word list from here
+};
+
+inline Game& game_of(rt::World& w) { return w.app<Game>(); }
+
+// The number of word-list lines the game reads; a shorter file is refused.
+constexpr int kWordListLines = 23335;
+
+}  // namespace game

@@ -1,0 +1,161 @@
+#include "core/play_controller.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/format.h"
+#include "core/globals.h"
+#include "core/play_scripts.h"
+#include "screens/save_file.h"
+
+namespace game {
+
+namespace {
+
+const char* const kSongs[] = {"Song_0", "Song_1", "Song_2", "Song_3"};
+const char* const kRains[] = {"Rain_0", "Rain_1", "Rain_2"};
+
+// Starts level 0 of a channel afresh: a loop of a higher level still playing
+// from the last game stops the whole channel first.
+void restart_channel_at_level_0(rt::SoundModel& sound, const char* const* loops, int count) {
+    bool higher_playing = false;
+    for (int n = 1; n < count; ++n) higher_playing = higher_playing || sound.is_playing(loops[n]);
+    if (higher_playing) {
+        for (int n = 1; n < count; ++n) sound.stop(loops[n]);
+        sound.stop(loops[0]);
+        sound.play(loops[0], 10, true);
+    }
+    if (!sound.is_playing(loops[0])) sound.play(loops[0], 10, true);
+}
+
+}  // namespace
+
+void PlayController::on_create(rt::World& w) {
+    Game& g = game_of(w);
+    {
+        SaveFile file(w);
+        music_setting = file.read("settings", "music", 1);
+        sfx_setting = file.read("settings", "sfx", 1);
+        high_score = file.read("records", record_key(g.mode), 0);
+        man_check = file.read("settings", "man", 0);
+    }
+    g.score = 0;
+    strike = 0;
+    difficulty = 0;
+    if (man_check == 0) {
+        w.deactivate_kind(obj_check_area);
+    } else {
+        w.deactivate_kind(obj_check);
+    }
+    time = 30;
+    random_number_index = random_score_factor = score_difficulty_check = score_factor = 0;
+    w.random().randomize();
+    xspawn = 50;
+    yspawn = 115;
+    g.xlast = g.ylast = 0;
+    spawn_index = obj_A;
+    spawn_vowel = vowel_count = consonant_count = vtc_ratio = 0;
+    timeto = 120;
+    lettermax.fill(0);
+
+    rt::SoundModel& sound = w.sound();
+    for (const char* s : kSongs) sound.set_gain(s, 1, 0);
+    for (const char* s : kRains) sound.set_gain(s, 1, 0);
+    if (music_setting == 1) restart_channel_at_level_0(sound, kSongs, 4);
+    if (sfx_setting == 1) restart_channel_at_level_0(sound, kRains, 3);
+
+    adscore = 0;
+    check = 0;
+    word1 = word2 = "nullyyyy";
+    word_check = 0;
+    countobj = lettercheck = "null";
+    countx = county = 0;
+    set_letter = " ";
+    save = 0;
+    juggle = juggle_check = 0;
+    w.set_drag_time(0);
+    modevar = 0.0;
+    modevar1 = 0.0;
+    modevar50 = 1.0;
+    modevar51 = 0.0;
+    text = mode_title(g.mode);
+
+    if (!has_play_script(step_script_of_mode(g.mode))) {
+        std::fprintf(stderr, "error: mode %d (\"%s\") cannot be played in this build\n", g.mode,
+                     text.c_str());
+        w.goto_room("rm_main");
+    }
+}
+
+void PlayController::on_step(rt::World& w) {
+    const int script = step_script_of_mode(game_of(w).mode);
+    if (has_play_script(script)) run_play_script(script, *this, w);
+}
+
+void PlayController::on_key_space(rt::World& w) { game_of(w).score += 10; }
+
+void PlayController::on_draw(rt::World& w) {
+    const Game& g = game_of(w);
+    rt::DrawList& d = w.draw();
+    d.set_color(rt::kWhite);
+    d.set_font(g.fnt_tomble_wusk);
+    d.set_halign(rt::HAlign::left);
+    d.set_valign(rt::VAlign::middle);
+    if (strike < 4) {
+        const double best = g.score < high_score ? high_score : g.score;
+        d.text_transformed(710, 1880, "Best: " + whole_number(best), 0.8, 0.8);
+        d.text_transformed(250, 1880, "Score: " + whole_number(g.score), 0.8, 0.8);
+    }
+    d.set_halign(rt::HAlign::center);
+    d.text(540, 50, text);
+}
+
+// Juggling: a drag that starts in the rain area arms it; each drag ending there
+// while armed counts; any other drag end halves the count and disarms.
+constexpr double kRainAreaBottom = 1200;
+
+void PlayController::on_drag_start_anywhere(rt::World& w) {
+    if (w.touch().y <= kRainAreaBottom) juggle_check = 1;
+}
+
+void PlayController::on_drag_end_anywhere(rt::World& w) {
+    if (w.touch().y <= kRainAreaBottom && juggle_check == 1) {
+        juggle += 1;
+    } else {
+        juggle = round_half_even(juggle / 2);
+        juggle_check = 0;
+    }
+}
+
+std::string modevar_text(const ModeVar& v) {
+    struct Printer {
+        std::string operator()(double d) const { return number_text(d); }
+        std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(const std::vector<std::string>& list) const {
+            std::string out = "[";
+            for (std::size_t n = 0; n < list.size(); ++n) out += (n ? "," : "") + list[n];
+            return out + "]";
+        }
+        std::string operator()(const TileRef& t) const { return "tile " + std::to_string(t.id); }
+    };
+    return std::visit(Printer{}, v);
+}
+
+const std::string& mode_title(int mode) {
+    static const std::string titles[53] = {
+        " ", "Easy E", "ChallengED", "Two Too Easy", "T Time", "Drying Up", "A Game", "Oh Boy",
+        "StarT Time", "I On The Prize", "Nice and EAsy", "E Theme Game", "eNgaging assigNmeNt",
+        "No Repeats", "Go Through It All", "Short Stuff", "Getting Long", "Super S",
+        "Really Jolly Rally", "Hahahah", "This Bonus Fuss", "RRRRev It Up", "All A Agony",
+        "4 Square", "worD", "Is -is- In It?", "sdrawkcaB", "unLimit the L",
+        "Cross Your T's And Dot Your I's", "See All These C's", "Rain Storm",
+        "Length Doesn't Matter", "All for You", "I Owe You", "Many M's", "Big Boys",
+        "Utter Overachiever", "Wild Words", "Savory Start", "Fun Spawn Rain Game",
+        "Short to Long and Repeat", "Full of Fury", "Starting Cycle", "Good Game",
+        "Mind Your P's and Q's", "It's On", "Why Me?", "It's Raining Men!", "Bravo!",
+        "V is for Verbs", "Some of Everything!", "Zen Mode", "Endless Mode"};
+    static const std::string none;
+    return mode >= 0 && mode <= 52 ? titles[mode] : none;
+}
+
+}  // namespace game

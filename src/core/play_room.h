@@ -1,0 +1,26 @@
+// The play field's layout: the 17 cells, the flower pot, the flower and the
+// check controls, placed before the play controller (which deactivates one of
+// the check controls on its creation).
+#pragma once
+#include <vector>
+
+#include "runtime/rooms.h"
+
+namespace game {
+
+// Bucket cells centred at x = 90 + 180 * (column - 1), rows at these ys.
+constexpr double kBucketRow1Y = 1343;
+constexpr double kBucketRow2Y = 1523;
+constexpr double kRustyRowY = 1703;
+constexpr double bucket_column_x(int column) { return 90.0 + 180.0 * (column - 1); }
+
+// Play-field depths: higher is further back.
+constexpr int kCellDepth = 110;
+constexpr int kPotDepth = 106;
+constexpr int kFlowerDepth = 105;
+constexpr int kTileDepth = 100;
+constexpr int kRainDepth = 101;
+
+std::vector<rt::Placement> play_field_placements();
+
+}  // namespace game

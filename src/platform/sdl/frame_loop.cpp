@@ -1,0 +1,163 @@
+#include "platform/sdl/frame_loop.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "app/game.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/startup.h"
+
+namespace platform {
+namespace {
+
+constexpr double kFramesPerSecond = 60;
+constexpr int kMostFramesPerIteration = 2;
+
+bool finished(const rt::World& world, const Options& options) {
+    return world.game_ended() || (options.frames >= 0 && world.frame() >= options.frames);
+}
+
+class WindowedGame {
+public:
+    WindowedGame(rt::World& world, const Options& options, const rt::InputScript& script)
+        : world_(world), options_(options), script_(script), shots_(options.screenshots) {
+        std::stable_sort(shots_.begin(), shots_.end(),
+                         [](const Screenshot& a, const Screenshot& b) { return a.frame < b.frame; });
+    }
+
+    int run() {
+        if (auto e = window_.open("Tomble Wusk", kViewWidth / 2, kViewHeight / 2)) return fail(*e, 1);
+        if (auto e = renderer_.open(window_.get())) return fail(*e, 1);
+        if (auto e = renderer_.load_assets(world_, options_.assets_dir)) return fail(*e, 2);
+        if (auto e = audio_.open(game::sound_names(), options_.assets_dir)) return fail(*e, 2);
+        return loop();
+    }
+
+private:
+    static int fail(const std::string& line, int status) {
+        print_error(line);
+        return status;
+    }
+
+    // Fixed 60 frames per second on the performance counter. At most two
+    // frames run per pass; after a longer stall (a dragged window, a slow
+    // machine) the rest is dropped instead of raced through. A minimised
+    // window runs no frames and only waits for events.
+    int loop() {
+        const double ticks_per_frame = static_cast<double>(SDL_GetPerformanceFrequency()) / kFramesPerSecond;
+        Uint64 last = SDL_GetPerformanceCounter();
+        double owed = ticks_per_frame;  // the first frame runs at once
+        while (!finished(world_, options_)) {
+            SDL_Event e;
+            if (window_.minimised() && SDL_WaitEvent(&e)) handle(e);
+            while (SDL_PollEvent(&e)) handle(e);
+            if (input_.quit_requested()) return 0;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            owed += static_cast<double>(now - last);
+            last = now;
+            if (window_.minimised()) {
+                owed = 0;
+                continue;
+            }
+            int ran = 0;
+            bool drawn = false;
+            while (owed >= ticks_per_frame && ran < kMostFramesPerIteration && !finished(world_, options_)) {
+                owed -= ticks_per_frame;
+                ++ran;
+                auto status = step(&drawn);
+                if (status) return *status;
+            }
+            if (owed >= ticks_per_frame) owed = 0;
+            if (ran > 0) {
+                if (!drawn) renderer_.draw(world_);
+                renderer_.present();
+            } else {
+                const double wait_ms = (ticks_per_frame - owed) * 1000.0 /
+                                       static_cast<double>(SDL_GetPerformanceFrequency());
+                if (wait_ms >= 1) SDL_Delay(static_cast<Uint32>(wait_ms));
+            }
+        }
+        return 0;
+    }
+
+    void handle(const SDL_Event& e) {
+        window_.handle_event(e);
+        input_.handle_event(e, window_);
+    }
+
+    // Runs one frame; a screenshot of it is drawn and saved at once. Returns
+    // an exit status when a screenshot cannot be saved.
+    std::optional<int> step(bool* drawn) {
+        const rt::DeviceViewport viewport = window_.viewport();
+        world_.set_device_viewport(viewport);
+        rt::FrameInput input = script_.at(world_.frame() + 1, viewport);
+        const rt::FrameInput real = input_.take_frame();
+        input.touch.insert(input.touch.end(), real.touch.begin(), real.touch.end());
+        input.space_held = input.space_held || real.space_held;
+
+        world_.clock().set(real_time_ms());
+        world_.step_frame(input);
+        audio_.sync(world_.sound());
+
+        *drawn = false;
+        while (next_shot_ < shots_.size() && shots_[next_shot_].frame <= world_.frame()) {
+            const Screenshot& shot = shots_[next_shot_++];
+            if (shot.frame != world_.frame()) continue;
+            if (!*drawn) renderer_.draw(world_);
+            *drawn = true;
+            if (auto e = renderer_.save_png(shot.file)) return fail(*e, 1);
+        }
+        return std::nullopt;
+    }
+
+    rt::World& world_;
+    const Options& options_;
+    const rt::InputScript& script_;
+    std::vector<Screenshot> shots_;
+    std::size_t next_shot_ = 0;
+    SdlWindow window_;
+    SdlRenderer renderer_;
+    SdlAudio audio_;
+    SdlInput input_;
+};
+
+}  // namespace
+
+int run_windowed(rt::World& world, const Options& options, const rt::InputScript& script) {
+    // A touch is counted once: no mouse events made from touches and no
+    // touch events made from the mouse.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        print_error(std::string("cannot start SDL: ") + SDL_GetError());
+        return 1;
+    }
+    if (TTF_Init() != 0) {
+        print_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    int status = 0;
+    {
+        WindowedGame game(world, options, script);
+        status = game.run();
+    }
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+    return status;
+}
+
+int run_headless(rt::World& world, const Options& options, const rt::InputScript& script) {
+    rt::HeadlessDriver driver(world);
+    while (!finished(world, options)) driver.run_frame(script);
+    return 0;
+}
+
+}  // namespace platform

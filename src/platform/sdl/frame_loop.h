@@ -1,0 +1,14 @@
+// The two ways to run the installed game: in a window at 60 frames per
+// second in real time, or headless as fast as possible. Both return the
+// process's exit status.
+#pragma once
+#include "platform/sdl/options.h"
+#include "runtime/headless.h"
+#include "runtime/world.h"
+
+namespace platform {
+
+int run_windowed(rt::World& world, const Options& options, const rt::InputScript& script);
+int run_headless(rt::World& world, const Options& options, const rt::InputScript& script);
+
+}  // namespace platform

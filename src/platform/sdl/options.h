@@ -1,0 +1,33 @@
+// The command line of the desktop front end.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Screenshot {
+    long frame = 0;    // saved right after this frame has run
+    std::string file;  // PNG path
+};
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    long frames = -1;  // stop after this many frames; negative: run until the game ends
+    std::optional<unsigned long long> seed;
+    std::string save_dir;
+    std::string assets_dir;  // empty: the assets folder beside the binary
+    std::string input_file;
+    std::string room;
+    int mode = -1;
+    std::vector<Screenshot> screenshots;
+};
+
+// Parses the arguments; on a bad one returns nothing and sets `error` to one line.
+std::optional<Options> parse_command_line(int argc, const char* const* argv, std::string* error);
+
+// The --help text: every option and the input script format.
+std::string usage_text();
+
+}  // namespace platform

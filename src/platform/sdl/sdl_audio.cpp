@@ -1,0 +1,135 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/sdl/startup.h"
+
+namespace platform {
+
+double real_time_ms() { return static_cast<double>(SDL_GetTicks64()); }
+
+SdlAudio::~SdlAudio() {
+    if (device_) SDL_CloseAudioDevice(device_);
+}
+
+std::optional<std::string> SdlAudio::open(const std::vector<std::string>& sounds,
+                                          const std::string& assets_dir) {
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &SdlAudio::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        (device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE)) == 0) {
+        std::fprintf(stderr, "warning: no audio device (%s); running silent\n", SDL_GetError());
+        return std::nullopt;
+    }
+    rate_ = have.freq;
+    for (const auto& name : sounds) {
+        if (auto error = load(name, sound_path(assets_dir, name))) return error;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return std::nullopt;
+}
+
+std::optional<std::string> SdlAudio::load(const std::string& name, const std::string& path) {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length))
+        return "sound " + path + ": " + SDL_GetError();
+    SDL_AudioCVT cvt{};
+    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, rate_);
+    if (needed < 0) {
+        SDL_FreeWAV(data);
+        return "sound " + path + ": " + SDL_GetError();
+    }
+    std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(buffer.data(), data, length);
+    SDL_FreeWAV(data);
+    std::size_t bytes = length;
+    if (needed > 0) {
+        cvt.buf = buffer.data();
+        cvt.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&cvt) != 0) return "sound " + path + ": " + SDL_GetError();
+        bytes = static_cast<std::size_t>(cvt.len_cvt);
+    }
+    Clip clip;
+    clip.frames = bytes / (2 * sizeof(float));
+    clip.samples.resize(clip.frames * 2);
+    std::memcpy(clip.samples.data(), buffer.data(), clip.frames * 2 * sizeof(float));
+    if (clip.frames > 0) clips_[name] = std::move(clip);
+    return std::nullopt;
+}
+
+void SdlAudio::sync(rt::SoundModel& model) {
+    if (!device_) return;
+    SDL_LockAudioDevice(device_);
+    std::vector<rt::VoiceId> finished;
+    finished.swap(finished_);
+    for (rt::VoiceId id : finished) model.voice_finished(id);
+    model_ = model;
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::callback(void* self, Uint8* stream, int len) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    const std::size_t frames = static_cast<std::size_t>(len) / (2 * sizeof(float));
+    audio->mix(reinterpret_cast<float*>(stream), frames);
+}
+
+void SdlAudio::mix(float* out, std::size_t frames) {
+    std::fill(out, out + frames * 2, 0.0f);
+    if (!model_ || frames == 0) return;
+    const auto& voices = model_->voices();
+
+    // Forget the voices the model no longer has.
+    for (auto it = cursors_.begin(); it != cursors_.end();) {
+        const bool alive = std::any_of(voices.begin(), voices.end(),
+                                       [&](const rt::Voice& v) { return v.id == it->first; });
+        it = alive ? std::next(it) : cursors_.erase(it);
+    }
+
+    // Each sound's gain ramps from where the last buffer ended to its value
+    // at the end of this one.
+    const double end_ms = real_time_ms() + static_cast<double>(frames) * 1000.0 / rate_;
+    std::map<std::string, std::pair<double, double>> ramps;
+    for (const auto& v : voices) {
+        if (ramps.count(v.sound)) continue;
+        const double to = model_->gain_at(v.sound, end_ms);
+        auto last = gains_.find(v.sound);
+        ramps[v.sound] = {last != gains_.end() ? last->second : to, to};
+        gains_[v.sound] = to;
+    }
+
+    for (const auto& v : voices) {
+        auto clip_it = clips_.find(v.sound);
+        if (clip_it == clips_.end()) continue;
+        const Clip& clip = clip_it->second;
+        Cursor& cursor = cursors_[v.id];
+        if (v.paused || cursor.done) continue;
+        const auto [from, to] = ramps[v.sound];
+        const double step = (to - from) / static_cast<double>(frames);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const auto gain = static_cast<float>(from + step * static_cast<double>(i));
+            out[2 * i] += clip.samples[2 * cursor.frame] * gain;
+            out[2 * i + 1] += clip.samples[2 * cursor.frame + 1] * gain;
+            if (++cursor.frame == clip.frames) {
+                cursor.frame = 0;
+                if (!v.loop) {
+                    cursor.done = true;
+                    finished_.push_back(v.id);
+                    break;
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace platform

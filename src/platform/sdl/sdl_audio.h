@@ -1,0 +1,62 @@
+// The audio device: our own callback mixer of the runtime's sound model.
+// Once per frame the main thread reports the voices that played out and
+// hands the mixer a copy of the model; the callback keeps a sample cursor
+// per voice, loops, holds paused voices where they are, and ramps each
+// sound's gain across every buffer from the model's fades read on its own
+// clock, so fades are smooth between frames. No device: the game runs silent.
+#pragma once
+#include <SDL.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/sound.h"
+
+namespace platform {
+
+// Milliseconds on the clock that the world and the mixer share.
+double real_time_ms();
+
+class SdlAudio {
+public:
+    SdlAudio() = default;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+    ~SdlAudio();
+
+    // Opens the device and loads the sounds. Without a device it prints one
+    // warning and stays silent; a sound that cannot be loaded is an error line.
+    std::optional<std::string> open(const std::vector<std::string>& sounds, const std::string& assets_dir);
+    // On the main thread, once per frame.
+    void sync(rt::SoundModel& model);
+
+private:
+    struct Clip {
+        std::vector<float> samples;  // interleaved stereo at the device's rate
+        std::size_t frames = 0;
+    };
+    struct Cursor {
+        std::size_t frame = 0;
+        bool done = false;
+    };
+    static void callback(void* self, Uint8* stream, int len);
+    void mix(float* out, std::size_t frames);
+    std::optional<std::string> load(const std::string& name, const std::string& path);
+
+    SDL_AudioDeviceID device_ = 0;
+    int rate_ = 44100;
+    std::map<std::string, Clip> clips_;
+
+    // Shared with the callback, under the device lock.
+    std::optional<rt::SoundModel> model_;
+    std::vector<rt::VoiceId> finished_;
+
+    // The callback's own.
+    std::unordered_map<rt::VoiceId, Cursor> cursors_;
+    std::map<std::string, double> gains_;  // gain at the end of the last buffer
+};
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/sdl/sdl_text.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace platform {
+
+SdlText::~SdlText() {
+    for (auto& [key, entry] : cache_) free_entry(entry);
+    for (TTF_Font* f : fonts_) {
+        if (f) TTF_CloseFont(f);
+    }
+}
+
+void SdlText::free_entry(Entry& e) {
+    for (auto& line : e.lines) {
+        if (line.texture) SDL_DestroyTexture(line.texture);
+    }
+    e.lines.clear();
+}
+
+std::optional<std::string> SdlText::load(const rt::FontRegistry& fonts, const std::string& fonts_dir) {
+    fonts_.assign(static_cast<std::size_t>(fonts.count()), nullptr);
+    for (rt::FontId id = 0; id < fonts.count(); ++id) {
+        const rt::TtfFont* ttf = fonts.ttf_font(id);
+        if (!ttf) continue;
+        const std::string path = (std::filesystem::path(fonts_dir) / ttf->file).string();
+        TTF_Font* font = TTF_OpenFont(path.c_str(), ttf->point_size);
+        if (!font) return "font " + path + ": " + TTF_GetError();
+        fonts_[static_cast<std::size_t>(id)] = font;
+    }
+    return std::nullopt;
+}
+
+bool SdlText::is_ttf(rt::FontId id) const {
+    return id >= 0 && id < static_cast<rt::FontId>(fonts_.size()) &&
+           fonts_[static_cast<std::size_t>(id)] != nullptr;
+}
+
+std::vector<std::string> SdlText::wrap(TTF_Font* font, const std::string& text, double width) {
+    std::vector<std::string> lines;
+    std::istringstream paragraphs(text);
+    std::string paragraph;
+    while (std::getline(paragraphs, paragraph)) {
+        if (width < 0) {
+            lines.push_back(paragraph);
+            continue;
+        }
+        // Greedy at spaces; a word wider than the width stands on its own line.
+        std::istringstream words(paragraph);
+        std::string word, line;
+        while (words >> word) {
+            const std::string longer = line.empty() ? word : line + " " + word;
+            int w = 0;
+            TTF_SizeUTF8(font, longer.c_str(), &w, nullptr);
+            if (w > width && !line.empty()) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+SdlText::Entry& SdlText::lines_of(SDL_Renderer* renderer, TTF_Font* font, const rt::TextCmd& cmd) {
+    Key key{cmd.font, cmd.text, cmd.wrap_width};
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second.used = true;
+        return it->second;
+    }
+    Entry entry;
+    for (const auto& text : wrap(font, cmd.text, cmd.wrap_width)) {
+        Line line;
+        if (!text.empty()) {
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+                line.texture = SDL_CreateTextureFromSurface(renderer, s);
+                line.w = s->w;
+                line.h = s->h;
+                SDL_FreeSurface(s);
+                if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+            }
+        }
+        entry.lines.push_back(line);
+    }
+    return cache_.emplace(std::move(key), std::move(entry)).first->second;
+}
+
+void SdlText::draw(SDL_Renderer* renderer, const rt::TextCmd& cmd, const ViewTransform& view) {
+    if (!is_ttf(cmd.font)) return;
+    TTF_Font* font = fonts_[static_cast<std::size_t>(cmd.font)];
+    const Entry& entry = lines_of(renderer, font, cmd);
+    if (entry.lines.empty()) return;
+
+    const double height = TTF_FontHeight(font);
+    const double sep = cmd.line_sep >= 0 ? cmd.line_sep : height;
+    const double block = (static_cast<double>(entry.lines.size()) - 1) * sep + height;
+    double top = cmd.y;
+    if (cmd.valign == rt::VAlign::middle) top -= block * cmd.yscale / 2;
+    if (cmd.valign == rt::VAlign::bottom) top -= block * cmd.yscale;
+
+    for (std::size_t i = 0; i < entry.lines.size(); ++i) {
+        const Line& line = entry.lines[i];
+        if (!line.texture) continue;
+        double left = cmd.x;
+        if (cmd.halign == rt::HAlign::center) left -= line.w * cmd.xscale / 2;
+        if (cmd.halign == rt::HAlign::right) left -= line.w * cmd.xscale;
+        const double y = top + static_cast<double>(i) * sep * cmd.yscale;
+        draw_texture(renderer, line.texture, nullptr, view, left, y, left + line.w * cmd.xscale,
+                     y + line.h * cmd.yscale, cmd.color, cmd.alpha);
+    }
+}
+
+void SdlText::end_frame() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (!it->second.used) {
+            free_entry(it->second);
+            it = cache_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform

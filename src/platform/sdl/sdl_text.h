@@ -1,0 +1,53 @@
+// TTF text through SDL2_ttf: alignment, wrap width, line separation, scale,
+// colour and alpha. Each text's lines are rendered white once and kept while
+// the text is drawn frame after frame; colour and alpha are applied when
+// drawing.
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/sdl/sdl_draw.h"
+#include "runtime/fonts.h"
+
+namespace platform {
+
+class SdlText {
+public:
+    SdlText() = default;
+    SdlText(const SdlText&) = delete;
+    SdlText& operator=(const SdlText&) = delete;
+    ~SdlText();
+
+    // Opens every TTF font of the registry from `fonts_dir`; one error line on failure.
+    std::optional<std::string> load(const rt::FontRegistry& fonts, const std::string& fonts_dir);
+    bool is_ttf(rt::FontId id) const;
+    void draw(SDL_Renderer* renderer, const rt::TextCmd& cmd, const ViewTransform& view);
+    // Frees the texts that were not drawn since the last call.
+    void end_frame();
+
+private:
+    struct Line {
+        SDL_Texture* texture = nullptr;  // none for an empty line
+        int w = 0, h = 0;
+    };
+    struct Entry {
+        std::vector<Line> lines;
+        bool used = true;
+    };
+    using Key = std::tuple<rt::FontId, std::string, double>;
+
+    Entry& lines_of(SDL_Renderer* renderer, TTF_Font* font, const rt::TextCmd& cmd);
+    static std::vector<std::string> wrap(TTF_Font* font, const std::string& text, double width);
+    static void free_entry(Entry& e);
+
+    std::vector<TTF_Font*> fonts_;  // by font id; null for sprite fonts
+    std::map<Key, Entry> cache_;
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// What the windowed and headless runs share: installing the game from the
+// command line's options and checking the files the front end loads itself.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/sdl/options.h"
+#include "runtime/headless.h"
+#include "runtime/world.h"
+
+namespace platform {
+
+// The assets folder installed beside the binary.
+std::string default_assets_dir();
+
+// Installs the game (which checks its lists, fonts, sounds and word list)
+// and checks that every sprite's PNG is there. On failure returns one line
+// naming the file.
+std::optional<std::string> install_game(rt::World& world, const Options& options);
+
+// The --input script (an empty one without --input); one error line on failure.
+std::optional<rt::InputScript> load_input(const Options& options, std::string* error);
+
+// Prints an error line on stderr, prefixed with "error: " unless it has it.
+void print_error(const std::string& line);
+
+std::string sprite_path(const std::string& assets_dir, const std::string& sprite);
+std::string sound_path(const std::string& assets_dir, const std::string& sound);
+std::string fonts_dir(const std::string& assets_dir);
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+// The draw list: what a frame draws, in order, in room units. A backend
+// renders it through the camera view; tests read it.
+#pragma once
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "runtime/types.h"
+
+namespace rt {
+
+using FontId = int;
+constexpr FontId kNoFont = -1;
+
+struct SpriteCmd {
+    SpriteId sprite = kNoSprite;
+    int frame = 0;
+    double x = 0, y = 0;
+    double xscale = 1, yscale = 1;
+    double alpha = 1;
+};
+
+struct TextCmd {
+    FontId font = kNoFont;
+    std::string text;  // '\n' breaks a line
+    double x = 0, y = 0;
+    HAlign halign = HAlign::left;
+    VAlign valign = VAlign::top;
+    Color color = kWhite;
+    double alpha = 1;
+    double xscale = 1, yscale = 1;
+    double wrap_width = -1;  // unscaled units; negative: no wrapping
+    double line_sep = -1;    // unscaled distance between line tops; negative: the font's height
+};
+
+struct RectCmd {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Color color = kBlack;
+    double alpha = 1;
+    bool outline = false;
+};
+
+using DrawCmd = std::variant<SpriteCmd, TextCmd, RectCmd>;
+
+// Collects the commands of one frame and holds the drawing state (colour,
+// alpha, font, alignment) that text and rectangles take when not given.
+class DrawList {
+public:
+    void clear() { cmds_.clear(); }
+    const std::vector<DrawCmd>& commands() const { return cmds_; }
+
+    // Drawing state; it persists across frames and rooms, like a pen.
+    void set_color(Color c) { color_ = c; }
+    void set_alpha(double a) { alpha_ = a; }
+    void set_font(FontId f) { font_ = f; }
+    void set_halign(HAlign h) { halign_ = h; }
+    void set_valign(VAlign v) { valign_ = v; }
+    Color color() const { return color_; }
+    double alpha() const { return alpha_; }
+    FontId font() const { return font_; }
+    HAlign halign() const { return halign_; }
+    VAlign valign() const { return valign_; }
+
+    void sprite(SpriteId s, int frame, double x, double y, double xscale = 1,
+                double yscale = 1, double alpha = 1) {
+        cmds_.push_back(SpriteCmd{s, frame, x, y, xscale, yscale, alpha});
+    }
+    // Text in the current font, colour, alpha and alignment.
+    void text(double x, double y, const std::string& s) { text_ext_transformed(x, y, s, -1, -1, 1, 1); }
+    void text_transformed(double x, double y, const std::string& s, double xscale, double yscale) {
+        text_ext_transformed(x, y, s, -1, -1, xscale, yscale);
+    }
+    void text_ext(double x, double y, const std::string& s, double line_sep, double wrap_width) {
+        text_ext_transformed(x, y, s, line_sep, wrap_width, 1, 1);
+    }
+    void text_ext_transformed(double x, double y, const std::string& s, double line_sep,
+                              double wrap_width, double xscale, double yscale) {
+        cmds_.push_back(TextCmd{font_, s, x, y, halign_, valign_, color_, alpha_, xscale, yscale,
+                                wrap_width, line_sep});
+    }
+    // Filled (or outlined) rectangle in the current colour and alpha.
+    void rect(double x1, double y1, double x2, double y2, bool outline = false) {
+        cmds_.push_back(RectCmd{x1, y1, x2, y2, color_, alpha_, outline});
+    }
+
+private:
+    std::vector<DrawCmd> cmds_;
+    Color color_ = kWhite;
+    double alpha_ = 1;
+    FontId font_ = kNoFont;
+    HAlign halign_ = HAlign::left;
+    VAlign valign_ = VAlign::top;
+};
+
+}  // namespace rt

@@ -1,0 +1,34 @@
+#include "runtime/kinds.h"
+
+#include <utility>
+
+namespace rt {
+
+void KindRegistry::add(KindId id, std::string name, Factory make) {
+    if (id < 0) return;
+    if (static_cast<std::size_t>(id) >= kinds_.size()) kinds_.resize(static_cast<std::size_t>(id) + 1);
+    kinds_[static_cast<std::size_t>(id)] = Entry{std::move(name), std::move(make)};
+}
+
+bool KindRegistry::has(KindId id) const {
+    return id >= 0 && static_cast<std::size_t>(id) < kinds_.size() &&
+           kinds_[static_cast<std::size_t>(id)].make != nullptr;
+}
+
+const std::string& KindRegistry::name(KindId id) const {
+    static const std::string none;
+    return has(id) ? kinds_[static_cast<std::size_t>(id)].name : none;
+}
+
+KindId KindRegistry::find(const std::string& name) const {
+    for (std::size_t i = 0; i < kinds_.size(); ++i)
+        if (kinds_[i].make && kinds_[i].name == name) return static_cast<KindId>(i);
+    return kNoKind;
+}
+
+std::unique_ptr<Instance> KindRegistry::make(KindId id) const {
+    if (!has(id)) return nullptr;
+    return kinds_[static_cast<std::size_t>(id)].make();
+}
+
+}  // namespace rt

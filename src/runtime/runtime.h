@@ -1,0 +1,17 @@
+// The runtime's public header: everything game code needs.
+#pragma once
+#include "runtime/clock.h"
+#include "runtime/draw_list.h"
+#include "runtime/fonts.h"
+#include "runtime/headless.h"
+#include "runtime/ini.h"
+#include "runtime/input.h"
+#include "runtime/instance.h"
+#include "runtime/kinds.h"
+#include "runtime/random.h"
+#include "runtime/rooms.h"
+#include "runtime/sound.h"
+#include "runtime/sprites.h"
+#include "runtime/text_file.h"
+#include "runtime/types.h"
+#include "runtime/world.h"

@@ -1,0 +1,110 @@
+#include "runtime/sprites.h"
+
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace rt {
+namespace {
+
+bool is_comment_or_blank(const std::string& line) {
+    auto first = line.find_first_not_of(" \t\r");
+    return first == std::string::npos || line[first] == '#';
+}
+
+std::string at_line(const std::string& path, int line_no, const std::string& what) {
+    return path + ":" + std::to_string(line_no) + ": " + what;
+}
+
+// Reads every field of the line; false when there are too few or too many,
+// or a number does not parse.
+template <class... Ints>
+bool read_fields(const std::string& line, std::string* name, Ints*... ints) {
+    std::istringstream in(line);
+    if (name && !(in >> *name)) return false;
+    if (!((in >> *ints) && ...)) return false;
+    std::string extra;
+    return !(in >> extra);
+}
+
+}  // namespace
+
+std::optional<std::string> SpriteRegistry::load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return path + ": cannot read the sprite list";
+    std::vector<SpriteInfo> loaded;
+    std::string line;
+    for (int line_no = 1; std::getline(in, line); ++line_no) {
+        if (is_comment_or_blank(line)) continue;
+        SpriteInfo s;
+        if (!read_fields(line, &s.name, &s.frames, &s.width, &s.height, &s.origin_x, &s.origin_y,
+                         &s.bbox_left, &s.bbox_top, &s.bbox_right, &s.bbox_bottom)) {
+            return at_line(path, line_no,
+                           "expected 'name frames width height origin_x origin_y bbox_left "
+                           "bbox_top bbox_right bbox_bottom'");
+        }
+        if (s.frames < 1 || s.width < 1 || s.height < 1)
+            return at_line(path, line_no, "frames, width and height must be at least 1");
+        if (s.bbox_left > s.bbox_right || s.bbox_top > s.bbox_bottom)
+            return at_line(path, line_no, "the collision box is inside out");
+        loaded.push_back(std::move(s));
+    }
+    for (auto& s : loaded) sprites_.push_back(std::move(s));
+    return std::nullopt;
+}
+
+std::optional<std::string> SpriteRegistry::load_frame_extents(const std::string& name,
+                                                              const std::string& path) {
+    SpriteId id = find(name);
+    if (id == kNoSprite) return path + ": no sprite named '" + name + "'";
+    SpriteInfo& s = sprites_[static_cast<std::size_t>(id)];
+    std::ifstream in(path);
+    if (!in) return path + ": cannot read the glyph metrics";
+    // Frames the file does not list keep their whole width.
+    std::vector<std::pair<int, int>> extents(static_cast<std::size_t>(s.frames), {0, s.width - 1});
+    std::string line;
+    for (int line_no = 1; std::getline(in, line); ++line_no) {
+        if (is_comment_or_blank(line)) continue;
+        int index = 0, left = 0, right = 0;
+        if (!read_fields(line, nullptr, &index, &left, &right))
+            return at_line(path, line_no, "expected 'index left right'");
+        if (index < 0 || index >= s.frames)
+            return at_line(path, line_no, "frame " + std::to_string(index) + " is not a frame of " + name);
+        if (left > right) return at_line(path, line_no, "left is right of right");
+        extents[static_cast<std::size_t>(index)] = {left, right};
+    }
+    s.frame_extents = std::move(extents);
+    return std::nullopt;
+}
+
+SpriteId SpriteRegistry::add(SpriteInfo info) {
+    sprites_.push_back(std::move(info));
+    return count() - 1;
+}
+
+const SpriteInfo* SpriteRegistry::get(SpriteId id) const {
+    if (id < 0 || id >= count()) return nullptr;
+    return &sprites_[static_cast<std::size_t>(id)];
+}
+
+SpriteId SpriteRegistry::find(const std::string& name) const {
+    for (int i = 0; i < count(); ++i)
+        if (sprites_[static_cast<std::size_t>(i)].name == name) return i;
+    return kNoSprite;
+}
+
+Rect SpriteRegistry::bounds(SpriteId id, double x, double y, double xscale, double yscale) const {
+    const SpriteInfo* s = get(id);
+    if (!s) return Rect{};
+    Rect r;
+    r.left = x + (s->bbox_left - s->origin_x) * xscale;
+    r.right = x + (s->bbox_right + 1 - s->origin_x) * xscale;
+    r.top = y + (s->bbox_top - s->origin_y) * yscale;
+    r.bottom = y + (s->bbox_bottom + 1 - s->origin_y) * yscale;
+    // A mirrored sprite turns its box inside out.
+    if (r.left > r.right) std::swap(r.left, r.right);
+    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    return r;
+}
+
+}  // namespace rt

@@ -1,0 +1,348 @@
+#include "runtime/world.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace rt {
+
+// Each phase walks the instances as they stood when it began: instances
+// created during it wait for the next phase, and each is checked just before
+// its event, so a destruction, deactivation or reactivation acts at once.
+// (Nothing is freed before the end of the frame, so the pointers hold.)
+template <class F>
+void World::for_each_active(F&& f) {
+    std::vector<Instance*> snapshot;
+    snapshot.reserve(instances_.size());
+    for (const auto& i : instances_) snapshot.push_back(i.get());
+    for (Instance* i : snapshot)
+        if (i->active()) f(*i);
+}
+
+template <class F>
+void World::for_each_drag_target(F&& f) {
+    std::vector<Instance*> targets;
+    for (InstanceId id : drag_targets_)
+        if (Instance* i = find_by_id(id)) targets.push_back(i);
+    for (Instance* i : targets)
+        if (i->active()) f(*i);
+}
+
+World::World() = default;
+World::~World() = default;
+
+void World::add_room(RoomDef room) { rooms_.push_back(std::move(room)); }
+
+void World::start() {
+    if (rooms_.empty()) {
+        std::fprintf(stderr, "error: the game has no rooms to start\n");
+        return;
+    }
+    enter_room(0);
+}
+
+// --- the frame ---
+
+void World::step_frame(const FrameInput& input) {
+    if (ended_) return;
+    ++frame_;
+
+    // 1. input. The view may have moved since the last event, so the touch's
+    // room position is mapped again first.
+    touch_.pressed = touch_.released = false;
+    update_touch_position(touch_.raw_x, touch_.raw_y);
+    for (const TouchEvent& e : input.touch) handle_touch_event(e);
+    if (touch_.held && !dragging_ && clock_.now_ms() - down_ms_ >= drag_time_s_ * 1000) start_drag();
+    if (touch_.held && dragging_) for_each_drag_target([&](Instance& i) { i.on_dragging(*this); });
+    space_held_ = input.space_held;
+    if (space_held_) for_each_active([&](Instance& i) { i.on_key_space(*this); });
+
+    // 2. update
+    for_each_active([&](Instance& i) { i.on_step(*this); });
+
+    // 3. motion, then overlaps
+    for_each_active([&](Instance& i) {
+        i.x += i.hspeed;
+        i.y += i.vspeed;
+    });
+    for_each_active([&](Instance& self) {
+        for (KindId kind : self.collision_kinds()) {
+            std::vector<Instance*> others = of_kind(kind);
+            for (Instance* other : others) {
+                if (!self.active()) return;
+                if (other == &self || !other->active()) continue;
+                if (bounds(self).overlaps(bounds(*other))) self.on_collision(*this, *other);
+            }
+        }
+    });
+
+    // 4. draw, higher depth first; equal depths in creation order
+    draw_.clear();
+    std::vector<Instance*> order;
+    for (const auto& i : instances_) order.push_back(i.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+    for (Instance* i : order)
+        if (i->active()) i->on_draw(*this);
+
+    // 5. end
+    free_destroyed();
+    if (end_requested_) {
+        ended_ = true;
+        return;
+    }
+    if (pending_room_ >= 0) enter_room(pending_room_);
+}
+
+// --- rooms ---
+
+void World::enter_room(int index) {
+    free_all_but_persistent();
+    room_ = index;
+    pending_room_ = -1;
+    const RoomDef& r = rooms_.at(static_cast<std::size_t>(index));
+    view_.x = r.view_x;
+    view_.y = r.view_y;
+    // By index: a creation event may add rooms.
+    for (std::size_t i = 0; i < rooms_[static_cast<std::size_t>(index)].instances.size(); ++i) {
+        Placement p = rooms_[static_cast<std::size_t>(index)].instances[i];
+        create(p.kind, p.x, p.y, p.depth);
+    }
+}
+
+void World::goto_room(const std::string& name) {
+    int index = room_index_of(name);
+    if (index < 0) {
+        std::fprintf(stderr, "error: no room named '%s'\n", name.c_str());
+        return;
+    }
+    pending_room_ = index;
+}
+
+void World::goto_next_room() {
+    if (room_ + 1 >= static_cast<int>(rooms_.size())) {
+        std::fprintf(stderr, "error: no room after '%s'\n", room_name().c_str());
+        return;
+    }
+    pending_room_ = room_ + 1;
+}
+
+void World::restart_room() {
+    if (room_ >= 0) pending_room_ = room_;
+}
+
+void World::end_game() { end_requested_ = true; }
+
+const std::string& World::room_name() const {
+    static const std::string none;
+    return room_ >= 0 ? room().name : none;
+}
+
+int World::room_index_of(const std::string& name) const {
+    for (std::size_t i = 0; i < rooms_.size(); ++i)
+        if (rooms_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+// --- instances ---
+
+Instance* World::create(KindId kind, double x, double y, int depth) {
+    std::unique_ptr<Instance> made = kinds_.make(kind);
+    if (!made) {
+        std::fprintf(stderr, "error: no entity kind %d\n", kind);
+        return nullptr;
+    }
+    Instance* inst = made.get();
+    inst->kind = kind;
+    inst->id = next_id_++;
+    inst->x = x;
+    inst->y = y;
+    inst->depth = depth;
+    instances_.push_back(std::move(made));
+    if (static_cast<std::size_t>(kind) >= by_kind_.size()) by_kind_.resize(static_cast<std::size_t>(kind) + 1);
+    by_kind_[static_cast<std::size_t>(kind)].push_back(inst);
+    inst->on_create(*this);
+    return inst;
+}
+
+void World::destroy(Instance& inst) { inst.destroyed_ = true; }
+
+void World::deactivate_all_except(const Instance& keep) {
+    for (auto& i : instances_)
+        if (i.get() != &keep) i->active_ = false;
+}
+
+void World::deactivate_kind(KindId kind) {
+    for (Instance* i : of_kind(kind)) i->active_ = false;
+}
+
+void World::activate_all() {
+    for (auto& i : instances_) i->active_ = true;
+}
+
+int World::count(KindId kind) const {
+    int n = 0;
+    for (const Instance* i : of_kind(kind))
+        if (i->active()) ++n;
+    return n;
+}
+
+Instance* World::first(KindId kind) const {
+    for (Instance* i : of_kind(kind))
+        if (i->active()) return i;
+    return nullptr;
+}
+
+std::vector<Instance*> World::all_of(KindId kind) const {
+    std::vector<Instance*> out;
+    for (Instance* i : of_kind(kind))
+        if (i->active()) out.push_back(i);
+    return out;
+}
+
+std::vector<Instance*> World::all() const {
+    std::vector<Instance*> out;
+    out.reserve(instances_.size());
+    for (const auto& i : instances_)
+        if (i->active()) out.push_back(i.get());
+    return out;
+}
+
+const std::vector<Instance*>& World::of_kind(KindId kind) const {
+    static const std::vector<Instance*> none;
+    if (kind < 0 || static_cast<std::size_t>(kind) >= by_kind_.size()) return none;
+    return by_kind_[static_cast<std::size_t>(kind)];
+}
+
+Instance* World::find_by_id(InstanceId id) const {
+    auto it = std::lower_bound(instances_.begin(), instances_.end(), id,
+                               [](const std::unique_ptr<Instance>& i, InstanceId v) { return i->id < v; });
+    return it != instances_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+void World::free_destroyed() {
+    auto gone = [](const Instance* i) { return i->destroyed_; };
+    for (auto& list : by_kind_) std::erase_if(list, gone);
+    std::erase_if(instances_, [&](const std::unique_ptr<Instance>& i) { return gone(i.get()); });
+}
+
+void World::free_all_but_persistent() {
+    for (auto& i : instances_)
+        if (!i->persistent) i->destroyed_ = true;
+    free_destroyed();
+}
+
+// --- queries ---
+
+Rect World::bounds(const Instance& inst) const { return bounds_at(inst, inst.x, inst.y); }
+
+Rect World::bounds_at(const Instance& inst, double x, double y) const {
+    return sprites_.bounds(inst.sprite, x, y, inst.xscale, inst.yscale);
+}
+
+Instance* World::instance_place(const Instance& self, double x, double y, KindId kind) const {
+    Rect r = bounds_at(self, x, y);
+    for (Instance* i : of_kind(kind))
+        if (i != &self && i->active() && r.overlaps(bounds(*i))) return i;
+    return nullptr;
+}
+
+std::vector<Instance*> World::instances_place(const Instance& self, double x, double y,
+                                              KindId kind) const {
+    Rect r = bounds_at(self, x, y);
+    std::vector<Instance*> out;
+    for (Instance* i : of_kind(kind))
+        if (i != &self && i->active() && r.overlaps(bounds(*i))) out.push_back(i);
+    return out;
+}
+
+bool World::place_meeting(const Instance& self, double x, double y, const Instance& other) const {
+    return &other != &self && other.active() && bounds_at(self, x, y).overlaps(bounds(other));
+}
+
+Instance* World::instance_position(double px, double py, KindId kind) const {
+    for (Instance* i : of_kind(kind))
+        if (i->active() && bounds(*i).contains(px, py)) return i;
+    return nullptr;
+}
+
+Instance* World::instance_nearest(double px, double py, KindId kind) const {
+    Instance* best = nullptr;
+    double best_d2 = std::numeric_limits<double>::infinity();
+    for (Instance* i : of_kind(kind)) {
+        if (!i->active()) continue;
+        double dx = i->x - px, dy = i->y - py;
+        double d2 = dx * dx + dy * dy;
+        if (d2 < best_d2) {
+            best = i;
+            best_d2 = d2;
+        }
+    }
+    return best;
+}
+
+std::vector<Instance*> World::instances_at_point(double px, double py) const {
+    std::vector<Instance*> out;
+    for (const auto& i : instances_)
+        if (i->active() && bounds(*i).contains(px, py)) out.push_back(i.get());
+    return out;
+}
+
+// --- touch ---
+
+void World::update_touch_position(double raw_x, double raw_y) {
+    touch_.raw_x = raw_x;
+    touch_.raw_y = raw_y;
+    touch_.x = view_.x + (raw_x - viewport_.x) * view_.w / viewport_.w;
+    touch_.y = view_.y + (raw_y - viewport_.y) * view_.h / viewport_.h;
+}
+
+// A down while already down and an up while not down are ignored: one touch.
+void World::handle_touch_event(const TouchEvent& e) {
+    update_touch_position(e.raw_x, e.raw_y);
+    switch (e.type) {
+    case TouchEvent::Type::move:
+        return;
+    case TouchEvent::Type::down: {
+        if (touch_.held) return;
+        touch_.held = true;
+        touch_.pressed = true;
+        dragging_ = false;
+        down_ms_ = clock_.now_ms();
+        std::vector<Instance*> under = instances_at_point(touch_.x, touch_.y);
+        drag_targets_.clear();
+        for (Instance* i : under) drag_targets_.push_back(i->id);
+        for (Instance* i : under)
+            if (i->active()) i->on_press(*this);
+        if (drag_time_s_ <= 0) start_drag();
+        return;
+    }
+    case TouchEvent::Type::up: {
+        if (!touch_.held) return;
+        touch_.held = false;
+        touch_.released = true;
+        if (!dragging_ && clock_.now_ms() - down_ms_ >= drag_time_s_ * 1000) start_drag();
+        if (dragging_) {
+            for_each_drag_target([&](Instance& i) { i.on_drag_end(*this); });
+            for_each_active([&](Instance& i) { i.on_drag_end_anywhere(*this); });
+        } else {
+            for (Instance* i : instances_at_point(touch_.x, touch_.y))
+                if (i->active()) i->on_tap(*this);
+        }
+        for (Instance* i : instances_at_point(touch_.x, touch_.y))
+            if (i->active()) i->on_release(*this);
+        for_each_active([&](Instance& i) { i.on_release_anywhere(*this); });
+        dragging_ = false;
+        drag_targets_.clear();
+        return;
+    }
+    }
+}
+
+void World::start_drag() {
+    dragging_ = true;
+    for_each_drag_target([&](Instance& i) { i.on_drag_start(*this); });
+    for_each_active([&](Instance& i) { i.on_drag_start_anywhere(*this); });
+}
+
+}  // namespace rt

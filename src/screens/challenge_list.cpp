@@ -1,0 +1,147 @@
+#include "screens/challenge_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/format.h"
+#include "core/objects.h"
+#include "core/play_controller.h"
+#include "screens/save_file.h"
+#include "screens/screen_common.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kListDragTime = 0.16;
+constexpr int kCardDepth = -101;
+
+}  // namespace
+
+const std::string& challenge_sentence(int challenge) {
+    static const std::string sentences[kChallenges + 1] = {
+        "",
+        "Only words with the letter 'E' will be accepted!",
+        "Only words that end in 'ED' will be accepted!",
+        "Two Letter words will not be accepted!",
+        "Only words with the letter 'T' will be accepted!",
+        "Random letters will disappear!",
+        "Only words with the letter 'A' will be accepted!",
+        "Only words with the letter 'O' will be accepted!",
+        "Only words beginning with the letter 'T' will be accepted!",
+        "Only words with the letter 'I' will be accepted",
+        "Only A's and E's will spawn for vowels!",
+        "Only words ending in 'E' will be accepted!",
+        "Only words with the letter 'N' will be accepted!",
+        "Words can't be repeated!",
+        "To be accepted, word must contain 'A', then 'B', then 'C', etc.",
+        "Only two and three letter words will be accepted!",
+        "Only words with 4 letters or more will be accepted!",
+        "Only words with the letter 'S' will be accepted!",
+        "Only words ending in 'LY' will be accepted!",
+        "Only words with the letter 'H' will be accepted!",
+        "Only 3+ letter words ending in 'S' will be accepted!",
+        "Only words with the letter 'R' will be accepted",
+        "Only words beginning with 'A' will be accepted!",
+        "Only four letter words will be accepted!",
+        "Only words with the letter 'D' will be accepted!",
+        "Only 4+ letter words containing 'IS' will be accepted!",
+        "Only words spelled backwards will be accepted!",
+        "Only words with the letter 'L' will be accepted!",
+        "Only words with both an 'I' and a 'T' will be accepted!",
+        "Only words with the letter 'C' will be accepted!",
+        "Letters will spawn in large groups!",
+        "All words are worth 25 points!",
+        "Only words with the letter 'U' will be accepted!",
+        "Only I's, O's, and U's will spawn for vowels!",
+        "Only words with the letter 'M' will be accepted!",
+        "Only five and six letter words will be accepted!",
+        "Only words ending in 'ER' will be accepted!",
+        "Only words with the letter 'W' will be accepted!",
+        "Only words beginning with 'S' will be accepted!",
+        "Only words ending with 'N' will be accepted!",
+        "Accepted word lengths will cycle; first 2, then 3, then 4, etc",
+        "Only words with the letter 'F' will be accepted!",
+        "To be accepted, word must start with 'A', then 'B', then 'C', etc.",
+        "Only words with the letter 'G' will be accepted!",
+        "Only words with a 'P' or 'Q' will be accepted!",
+        "Only 4+ letter words ending in 'ON' will be accepted!",
+        "Only words with the letter 'Y' will be accepted!",
+        "Only 5+ letter words containing 'MEN' will be accepted!",
+        "Only words with the letter 'B' will be accepted!",
+        "Only words with the letter 'V' will be accepted!",
+        "A random challenge will take effect when a word is accepted.",
+    };
+    return sentences[challenge];
+}
+
+std::string unlocked_card_text(int challenge) {
+    const std::string& title = mode_title(challenge);
+    const std::string first_line = challenge == 26 ? ":" + title + " " : title + ": ";
+    const bool two_blanks = challenge == 19 || challenge == 24 || challenge == 34;
+    return first_line + "\n" + (two_blanks ? "  " : " ") + challenge_sentence(challenge);
+}
+
+std::string locked_card_text(int challenge) {
+    return "Have a Total Score of over " + std::to_string(1000 * challenge) +
+           " to play this challenge!";
+}
+
+bool challenge_unlocked(const rt::World& w, int challenge) {
+    return w.app<Game>().totalscore >= 1000.0 * challenge;
+}
+
+void ListController::on_create(rt::World& w) {
+    sprite = sprite_named(w, {"spr_list_controller"});
+    enable_scrolling(scroll_state);
+    unlocked = std::min<double>(kChallenges, std::floor(game_of(w).totalscore / 1000) + 1);
+    scroll_width = kCardWidth * unlocked;
+    for (int i = 1; i <= static_cast<int>(unlocked); ++i) {
+        w.create(obj_challenges, 540 + kCardWidth * (i - 1), 960, kCardDepth);
+    }
+    w.set_drag_time(kListDragTime);
+    w.view().x = (scroll_width - kCardWidth) / 2;
+    w.view().y = 0;
+}
+
+void ListController::on_step(rt::World& w) {
+    scroll(w, scroll_state, 0, 0, scroll_width, 1920, 2, 2);
+    x = w.view().x + 540;
+}
+
+void ListController::on_press(rt::World& w) { w.goto_room(rm_main); }
+
+void ListController::on_draw(rt::World& w) {
+    if (sprite != rt::kNoSprite) w.draw().sprite(sprite, frame, x, y, xscale, yscale, alpha);
+    draw_text(w, x - 525, y + 923, "Total Score: " + whole_number(game_of(w).totalscore),
+              {.halign = rt::HAlign::left});
+    draw_text(w, x + 525, y + 923, "Back", {.halign = rt::HAlign::right});
+}
+
+void ChallengeCard::on_create(rt::World& w) {
+    sprite = sprite_named(w, {"spr_challenge_card"});
+    challenge = w.count(obj_challenges);
+    text = challenge_unlocked(w, challenge) ? unlocked_card_text(challenge)
+                                            : locked_card_text(challenge);
+    SaveFile save(w);
+    const std::string key = record_key(challenge);
+    record = "High Score: " +
+             (save.key_exists("records", key) ? whole_number(save.read("records", key, 0)) : "0");
+}
+
+void ChallengeCard::on_tap(rt::World& w) {
+    if (!challenge_unlocked(w, challenge)) return;
+    game_of(w).mode = challenge;
+    w.goto_room(rm_play);
+}
+
+void ChallengeCard::on_draw(rt::World& w) {
+    if (sprite != rt::kNoSprite) w.draw().sprite(sprite, frame, x, y, xscale, yscale, alpha);
+    const bool open = challenge_unlocked(w, challenge);
+    draw_text(w, x, y - 510, "Challenge " + std::to_string(challenge));
+    draw_text(w, x, y - 170, text, {.wrap_width = 900, .line_sep = 100});
+    if (open) draw_text(w, x, y + 170, record);
+    draw_text(w, x, y + 510, "PLAY", {.alpha = open ? 1.0 : 0.4});
+}
+
+}  // namespace game

@@ -1,0 +1,105 @@
+// The letter draw tables and the spawn delay: pure functions of the
+// controller's fields and the score, tested by tables of cases.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/globals.h"
+#include "core/play_scripts.h"
+
+namespace game {
+namespace {
+
+struct ScriptWorld {
+    rt::World world;
+    std::shared_ptr<Game> g = std::make_shared<Game>();
+    PlayController pc;
+    ScriptWorld() { world.set_app(g); }
+};
+
+struct SpawnCase {
+    bool vowel;
+    int difficulty;
+    int value;
+    char expected;
+};
+
+TEST(ScrSpawn, PicksTheKindWhoseRangeHoldsTheValue) {
+    const SpawnCase cases[] = {
+        {true, 0, 0, 'E'},      {true, 0, 33338, 'E'},  {true, 0, 33339, 'A'},
+        {true, 0, 92760, 'I'},  {true, 0, 92761, 'U'},  {true, 0, 99999, 'U'},
+        {true, 1, 19999, 'E'},  {true, 1, 20000, 'A'},  {true, 1, 99999, 'U'},
+        {false, 0, 0, 'T'},     {false, 0, 14629, 'T'}, {false, 0, 14630, 'N'},
+        {false, 0, 99879, 'Q'}, {false, 0, 99880, 'Z'}, {false, 0, 99999, 'Z'},
+        {false, 0, 90883, 'Y'}, {false, 1, 57113, 'G'}, {false, 1, 57114, 'Y'},
+        {false, 1, 57144, 'Y'}, {false, 1, 95239, 'Q'}, {false, 1, 95240, 'Z'},
+        {false, 1, 0, 'T'},
+    };
+    ScriptWorld s;
+    for (const SpawnCase& c : cases) {
+        s.pc.spawn_vowel = c.vowel ? 1 : 0;
+        s.pc.difficulty = c.difficulty;
+        s.pc.random_number_index = c.value;
+        run_spawn(s.pc, s.world);
+        EXPECT_EQ(s.pc.spawn_index, letter_kind(c.expected))
+            << "vowel " << c.vowel << " difficulty " << c.difficulty << " value " << c.value;
+    }
+}
+
+struct TimeCase {
+    double score;
+    int tiles;
+    double juggle;
+    double expected_time;
+};
+
+TEST(ScrTime, DelayFromScoreTileCountAndJuggle) {
+    const TimeCase cases[] = {
+        {0, 0, 0, 140},          {0, 30, 0, 140},      {0, 5, 10, 140.0 / 3},
+        {500, 10, 0, 175},       {500, 4, 0, 87.5},    {500, 12, 0, 175},
+        {500, 13, 0, 262.5},     {500, 30, 0, 600},    {500, 0, 0, 15},
+        {500, 10, 5, 175 / 1.5}, {1000, 10, 0, 140},   {1200, 10, 0, 112},
+        {1200, 20, 0, 560},      {2000, 10, 0, 15},    {5000, 40, 0, 15},
+        {500, 8, 0, 175},        {500, 9, 0, 175},
+    };
+    ScriptWorld s;
+    for (const TimeCase& c : cases) {
+        s.g->score = c.score;
+        s.pc.vowel_count = c.tiles / 2;
+        s.pc.consonant_count = c.tiles - c.tiles / 2;
+        s.pc.juggle = c.juggle;
+        run_time(s.pc, s.world);
+        EXPECT_DOUBLE_EQ(s.pc.time, c.expected_time)
+            << "score " << c.score << " tiles " << c.tiles << " juggle " << c.juggle;
+    }
+}
+
+TEST(ScrTime, ScoreZeroLeavesTheBaseDelayAlone) {
+    ScriptWorld s;
+    s.pc.timeto = 77;
+    run_time(s.pc, s.world);
+    EXPECT_EQ(s.pc.timeto, 77);
+    s.g->score = 50;  // 210 - 3.5 = 206.5: exact halves go to the even neighbour
+    run_time(s.pc, s.world);
+    EXPECT_EQ(s.pc.timeto, 206);
+}
+
+TEST(LetterClasses, YIsNeitherVowelNorConsonant) {
+    for (char c = 'a'; c <= 'z'; ++c) {
+        const bool vowel = c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+        EXPECT_EQ(is_vowel(c), vowel) << c;
+        EXPECT_EQ(is_consonant(c), !vowel && c != 'y') << c;
+    }
+    EXPECT_FALSE(is_vowel(' '));
+    EXPECT_FALSE(is_consonant(' '));
+}
+
+TEST(PlayScriptTable, OnlyBuiltModesHaveSteps) {
+    register_core_play_scripts();
+    for (int n = 0; n <= 4; ++n) EXPECT_TRUE(has_play_script(n)) << n;
+    EXPECT_FALSE(has_play_script(-1));
+    EXPECT_FALSE(has_play_script(kPlayScriptCount));
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,42 @@
+// Running the real tomblewusk binary from tests: a temporary folder, a copy
+// of the assets with files left out, and a run that captures exit status,
+// stdout and stderr.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// The front end's binary in this build tree.
+std::filesystem::path binary_path();
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Mirrors the shipped assets into `dst` as symbolic links, leaving out the
+// files named by their path relative to the assets folder.
+void mirror_assets(const std::filesystem::path& dst, const std::vector<std::string>& leave_out);
+
+struct RunResult {
+    int status = -1;  // exit status; -1 when killed by a signal
+    std::string out, err;
+};
+
+// Runs the binary with extra environment variables and arguments.
+RunResult run_binary(const std::map<std::string, std::string>& env, const std::vector<std::string>& args,
+                     const std::filesystem::path& scratch);
+
+std::string read_file(const std::filesystem::path& path);
+
+}  // namespace e2e
