@@ -5,6 +5,7 @@
 
 #include "core/format.h"
 #include "core/globals.h"
+#include "core/letter_tile.h"
 #include "core/play_scripts.h"
 #include "screens/save_file.h"
 
@@ -112,14 +113,12 @@ void PlayController::on_draw(rt::World& w) {
 
 // Juggling: a drag that starts in the rain area arms it; each drag ending there
 // while armed counts; any other drag end halves the count and disarms.
-constexpr double kRainAreaBottom = 1200;
-
 void PlayController::on_drag_start_anywhere(rt::World& w) {
-    if (w.touch().y <= kRainAreaBottom) juggle_check = 1;
+    if (w.touch().y <= kRainAreaMaxY) juggle_check = 1;
 }
 
 void PlayController::on_drag_end_anywhere(rt::World& w) {
-    if (w.touch().y <= kRainAreaBottom && juggle_check == 1) {
+    if (w.touch().y <= kRainAreaMaxY && juggle_check == 1) {
         juggle += 1;
     } else {
         juggle = round_half_even(juggle / 2);

@@ -74,8 +74,11 @@ void StartUp::on_step(rt::World& w) {
     if (time == 0) w.goto_next_room();
 }
 
+// On the splash a release skips to the title room. Living on during the
+// title's start-up fade, a release only ends the start-up object (and so the
+// fade): the title's own controls decide where a touch there leads.
 void StartUp::on_release_anywhere(rt::World& w) {
-    w.goto_next_room();
+    if (w.room_name() == "rm_ini") w.goto_next_room();
     w.destroy(*this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/objects.h"
 #include "core/play_controller.h"
+#include "core/play_room.h"
 #include "screens/screen_common.h"
 
 namespace game {
@@ -18,7 +19,6 @@ constexpr ScriptedLetter kScriptedLetters[] = {
     {letter_kind('C'), 800, 115, 2},
     {letter_kind('A'), 200, 115, 3},
 };
-constexpr int kTileDepth = 100;
 constexpr double kLettersUntilScore = 100;
 
 TutorialController* page_controller(rt::World& w) {

@@ -84,10 +84,10 @@ TEST(LoseScreen, ShowsTheLargerOfTheOldBestAndTheScore) {
         EXPECT_EQ(high_label->x, 690);
         EXPECT_EQ(high->x, 690);
         EXPECT_EQ(high->y, 960 - 568.5);
-        const rt::TextCmd* now = nullptr;
+        std::optional<rt::TextCmd> now;
         for (const rt::TextCmd& t : drawn_texts(l.s.w))
-            if (t.text == c.now && t.y == 960 - 284) now = &t;
-        ASSERT_NE(now, nullptr) << c.now;
+            if (t.text == c.now && t.y == 960 - 284) now = t;
+        ASSERT_TRUE(now.has_value()) << c.now;
         EXPECT_EQ(now->x, 690);
     }
 }
