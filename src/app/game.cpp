@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/play_scripts.h"
 #include "core/register_kinds.h"
+#include "core/sounds.h"
 #include "core/startup.h"
 #include "screens/register_screens.h"
 
@@ -85,8 +86,11 @@ std::optional<std::string> load_assets(rt::World& w, Game& g) {
 }  // namespace
 
 const std::vector<std::string>& sound_names() {
-    static const std::vector<std::string> names = {"Song_0", "Song_1", "Song_2", "Song_3",
-                                                   "Rain_0", "Rain_1", "Rain_2"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all(std::begin(kSongs), std::end(kSongs));
+        all.insert(all.end(), std::begin(kRains), std::end(kRains));
+        return all;
+    }();
     return names;
 }
 

@@ -8,6 +8,7 @@
 #include "core/objects.h"
 #include "core/play_controller.h"
 #include "core/playfield.h"
+#include "core/sounds.h"
 #include "runtime/world.h"
 #include "screens/save_file.h"
 
@@ -19,8 +20,6 @@ constexpr double kFallSpeed = 1;
 constexpr double kDriftSpeed = 0.1;
 constexpr double kGrowthPerUpdate = 0.015;
 constexpr double kFadePerUpdate = 0.02;
-constexpr double kCrossFadeMs = 5200;
-constexpr int kLoopPriority = 10;
 
 LetterTile* tile_place(const rt::World& w, const LetterTile& self, rt::KindId kind) {
     return static_cast<LetterTile*>(w.instance_place(self, self.x, self.y, kind));

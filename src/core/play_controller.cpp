@@ -7,14 +7,12 @@
 #include "core/globals.h"
 #include "core/letter_tile.h"
 #include "core/play_scripts.h"
+#include "core/sounds.h"
 #include "screens/save_file.h"
 
 namespace game {
 
 namespace {
-
-const char* const kSongs[] = {"Song_0", "Song_1", "Song_2", "Song_3"};
-const char* const kRains[] = {"Rain_0", "Rain_1", "Rain_2"};
 
 // Starts level 0 of a channel afresh: a loop of a higher level still playing
 // from the last game stops the whole channel first.
@@ -24,9 +22,9 @@ void restart_channel_at_level_0(rt::SoundModel& sound, const char* const* loops,
     if (higher_playing) {
         for (int n = 1; n < count; ++n) sound.stop(loops[n]);
         sound.stop(loops[0]);
-        sound.play(loops[0], 10, true);
+        sound.play(loops[0], kLoopPriority, true);
     }
-    if (!sound.is_playing(loops[0])) sound.play(loops[0], 10, true);
+    if (!sound.is_playing(loops[0])) sound.play(loops[0], kLoopPriority, true);
 }
 
 }  // namespace

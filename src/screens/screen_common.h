@@ -5,13 +5,11 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/sounds.h"
 #include "runtime/world.h"
 
 namespace game {
 
-inline constexpr const char* kSongs[4] = {"Song_0", "Song_1", "Song_2", "Song_3"};
-inline constexpr const char* kRains[3] = {"Rain_0", "Rain_1", "Rain_2"};
-constexpr int kLoopPriority = 10;
 
 // The first of the names that the sprite list holds; none when it holds none.
 rt::SpriteId sprite_named(rt::World& w, std::initializer_list<const char*> names);
