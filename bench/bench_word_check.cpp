@@ -31,17 +31,24 @@ void word_check(benchmark::State& state, bool literal) {
     }
 }
 
+// A board that scores drains and kills its tiles; each iteration gives them
+// back their letters first (in both ways alike, so the ratio stays fair).
 void scoring_word_check(benchmark::State& state, bool literal) {
     BenchPlayRoom room;
     room.g->words.set_literal_scan(literal);
+    room.lay("planet", "catsat");
+    std::vector<game::LetterTile*> tiles;
+    for (rt::Instance* i : room.world.all()) {
+        if (game::is_letter_kind(i->kind)) tiles.push_back(static_cast<game::LetterTile*>(i));
+    }
     const game::StepRules normal;
     for (auto _ : state) {
-        state.PauseTiming();
-        room.clear_tiles();
-        room.world.step_frame({});  // frees the old tiles
-        room.lay("planet", "catsat");
-        state.ResumeTiming();
+        for (game::LetterTile* t : tiles) {
+            t->kill = 0;
+            t->letter.assign(1, game::letter_of_kind(t->kind));
+        }
         game::run_word_check(room.controller(), room.world, normal);
+        benchmark::DoNotOptimize(room.g->score);
     }
 }
 

@@ -71,7 +71,7 @@ rt::KindId row_first_cell(int row) { return row == 1 ? obj_count11 : obj_count21
 // otherwise it is joined from the cells' letters.
 struct RowLetters {
     char letters[2][6] = {};
-    bool single = true;
+    bool single = true;  // every cell holds one character
 
     void read(const FieldSnapshot& field) {
         single = true;
@@ -84,6 +84,19 @@ struct RowLetters {
                 letters[row - 1][column - 1] = l.empty() ? ' ' : l[0];
             }
         }
+    }
+
+    // The window's word of one row packed as WordLookup::pack does; false when
+    // it holds anything but a..z.
+    bool pack(const WordWindow& win, int row, bool reversed, std::uint32_t& key) const {
+        key = 0;
+        for (int c = 0; c < win.length(); ++c) {
+            const int column = reversed ? win.last_column - c : win.first_column + c;
+            const char l = letters[row - 1][column - 1];
+            if (l < 'a' || l > 'z') return false;
+            key = key * 32 + static_cast<std::uint32_t>(l - 'a' + 1);
+        }
+        return true;
     }
 };
 
@@ -198,6 +211,24 @@ bool compare_window(PlayController& pc, rt::World& w, const StepRules& rules, co
     return any;
 }
 
+// With no hook that reads or changes the window words, a window whose words
+// no entry can equal is passed over without building them; the words of the
+// last window are built at the end, so the fields end as they would.
+bool words_unwatched(const StepRules& rules, const WordLookup& words) {
+    return !rules.window_gate && !rules.window_filter && !rules.accept_action && !words.literal_scan();
+}
+
+bool window_may_match(const RowLetters& rows, const WordLookup& words, const WordWindow& win,
+                      bool reversed) {
+    if (!rows.single) return true;
+    for (int row = 1; row <= 2; ++row) {
+        std::uint32_t key = 0;
+        const bool packed = rows.pack(win, row, reversed, key);
+        if (words.may_match(win.block, packed, key)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void run_word_check(PlayController& pc, rt::World& w, const StepRules& rules) {
@@ -206,13 +237,26 @@ void run_word_check(PlayController& pc, rt::World& w, const StepRules& rules) {
     sync_cells(pc, w, field);
     RowLetters rows;
     rows.read(field);
+    const WordLookup& words = game_of(w).words;
+    const bool unwatched = words_unwatched(rules, words);
+    const WordWindow* unbuilt = nullptr;  // the last window passed over unbuilt
     for (const WordWindow& win : kWordWindows) {
         if (rules.window_gate && !rules.window_gate(pc, win)) continue;
+        if (unwatched && (!rules.searched_length[win.length()] ||
+                          !window_may_match(rows, words, win, rules.read_reversed))) {
+            unbuilt = &win;
+            continue;
+        }
+        unbuilt = nullptr;
         build_window_word(pc.word1, field, rows, win, 1, rules.read_reversed);
         build_window_word(pc.word2, field, rows, win, 2, rules.read_reversed);
         if (rules.window_filter) rules.window_filter(pc, w, win);
         if (!rules.searched_length[win.length()]) continue;
         if (compare_window(pc, w, rules, win)) rows.read(field);
+    }
+    if (unbuilt) {
+        build_window_word(pc.word1, field, rows, *unbuilt, 1, rules.read_reversed);
+        build_window_word(pc.word2, field, rows, *unbuilt, 2, rules.read_reversed);
     }
     kill_on_blank_cells(pc, field);
     pc.check = 0;

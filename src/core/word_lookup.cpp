@@ -7,8 +7,13 @@ namespace game {
 
 namespace {
 
-// Packs a word of one to six letters a..z into a number; false for others.
-bool pack(std::string_view word, std::uint32_t& key) {
+std::size_t slot_of(std::uint32_t key, std::size_t mask) {
+    return static_cast<std::size_t>((key * 2654435761u) >> 7) & mask;
+}
+
+}  // namespace
+
+bool WordLookup::pack(std::string_view word, std::uint32_t& key) {
     if (word.empty() || word.size() > 6) return false;
     key = 0;
     for (char c : word) {
@@ -18,11 +23,12 @@ bool pack(std::string_view word, std::uint32_t& key) {
     return true;
 }
 
-std::size_t slot_of(std::uint32_t key, std::size_t mask) {
-    return static_cast<std::size_t>((key * 2654435761u) >> 7) & mask;
+bool WordLookup::may_match(const WordBlock& block, bool packed, std::uint32_t key) const {
+    if (literal_) return true;
+    const BlockIndex* b = find_block(block);
+    if (!b) return false;
+    return packed ? b->find(key) != nullptr : !b->odd.empty();
 }
-
-}  // namespace
 
 const WordLookup::Slot* WordLookup::BlockIndex::find(std::uint32_t key) const {
     if (slots.empty()) return nullptr;

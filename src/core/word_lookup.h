@@ -31,9 +31,16 @@ public:
     // Sets `out` to the list indices of `block` whose entry equals `word`, increasing.
     void find(const WordBlock& block, std::string_view word, std::vector<int>& out) const;
 
+    // Packs a word of one to six letters a..z into a number; false for others.
+    static bool pack(std::string_view word, std::uint32_t& key);
+    // A quick test before any text is built: could an entry of `block` equal
+    // the word packed as `key` (or, for `packed` false, an unpackable word)?
+    bool may_match(const WordBlock& block, bool packed, std::uint32_t key) const;
+
     // Benchmarks and tests: answer by comparing with every entry of the block
     // instead, the slow way the lookup must agree with.
     void set_literal_scan(bool on) { literal_ = on; }
+    bool literal_scan() const { return literal_; }
 
 private:
     struct StringHash {

@@ -82,29 +82,10 @@ SpriteId SpriteRegistry::add(SpriteInfo info) {
     return count() - 1;
 }
 
-const SpriteInfo* SpriteRegistry::get(SpriteId id) const {
-    if (id < 0 || id >= count()) return nullptr;
-    return &sprites_[static_cast<std::size_t>(id)];
-}
-
 SpriteId SpriteRegistry::find(const std::string& name) const {
     for (int i = 0; i < count(); ++i)
         if (sprites_[static_cast<std::size_t>(i)].name == name) return i;
     return kNoSprite;
-}
-
-Rect SpriteRegistry::bounds(SpriteId id, double x, double y, double xscale, double yscale) const {
-    const SpriteInfo* s = get(id);
-    if (!s) return Rect{};
-    Rect r;
-    r.left = x + (s->bbox_left - s->origin_x) * xscale;
-    r.right = x + (s->bbox_right + 1 - s->origin_x) * xscale;
-    r.top = y + (s->bbox_top - s->origin_y) * yscale;
-    r.bottom = y + (s->bbox_bottom + 1 - s->origin_y) * yscale;
-    // A mirrored sprite turns its box inside out.
-    if (r.left > r.right) std::swap(r.left, r.right);
-    if (r.top > r.bottom) std::swap(r.top, r.bottom);
-    return r;
 }
 
 }  // namespace rt

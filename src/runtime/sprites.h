@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/types.h"
@@ -30,12 +31,26 @@ public:
     std::optional<std::string> load_frame_extents(const std::string& name, const std::string& path);
 
     SpriteId add(SpriteInfo info);  // appends; returns its number
-    const SpriteInfo* get(SpriteId id) const;
+    const SpriteInfo* get(SpriteId id) const {
+        if (id < 0 || id >= count()) return nullptr;
+        return &sprites_[static_cast<std::size_t>(id)];
+    }
     SpriteId find(const std::string& name) const;  // kNoSprite when missing
     int count() const { return static_cast<int>(sprites_.size()); }
 
     // Collision box of a sprite placed at (x, y) with the given scales.
-    Rect bounds(SpriteId id, double x, double y, double xscale, double yscale) const;
+    // Inline: every overlap, point and press test comes through here.
+    Rect bounds(SpriteId id, double x, double y, double xscale, double yscale) const {
+        const SpriteInfo* s = get(id);
+        if (!s) return Rect{};
+        Rect r{x + (s->bbox_left - s->origin_x) * xscale, y + (s->bbox_top - s->origin_y) * yscale,
+               x + (s->bbox_right + 1 - s->origin_x) * xscale,
+               y + (s->bbox_bottom + 1 - s->origin_y) * yscale};
+        // A mirrored sprite turns its box inside out.
+        if (r.left > r.right) std::swap(r.left, r.right);
+        if (r.top > r.bottom) std::swap(r.top, r.bottom);
+        return r;
+    }
 
 private:
     std::vector<SpriteInfo> sprites_;

@@ -234,11 +234,6 @@ void World::free_all_but_persistent() {
 
 // --- queries ---
 
-Rect World::bounds(const Instance& inst) const { return bounds_at(inst, inst.x, inst.y); }
-
-Rect World::bounds_at(const Instance& inst, double x, double y) const {
-    return sprites_.bounds(inst.sprite, x, y, inst.xscale, inst.yscale);
-}
 
 Instance* World::instance_place(const Instance& self, double x, double y, KindId kind) const {
     Rect r = bounds_at(self, x, y);

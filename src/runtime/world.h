@@ -93,8 +93,10 @@ public:
     const std::vector<Instance*>& kind_list(KindId kind) const { return of_kind(kind); }
 
     // --- queries (bounds: the sprite's collision box at the current scale) ---
-    Rect bounds(const Instance& inst) const;
-    Rect bounds_at(const Instance& inst, double x, double y) const;
+    Rect bounds(const Instance& inst) const { return bounds_at(inst, inst.x, inst.y); }
+    Rect bounds_at(const Instance& inst, double x, double y) const {
+        return sprites_.bounds(inst.sprite, x, y, inst.xscale, inst.yscale);
+    }
     // An instance of `kind`, other than `self`, that overlaps `self` placed at
     // (x, y); the oldest when several do.
     Instance* instance_place(const Instance& self, double x, double y, KindId kind) const;

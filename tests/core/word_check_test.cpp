@@ -174,6 +174,56 @@ TEST_F(WordCheck, LookupAgreesWithTheLiteralScanOnRandomBoards) {
     }
 }
 
+// The whole check, with and without the lookup (which also passes over
+// windows no entry can equal), on boards built from real words and blanks.
+TEST_F(WordCheck, WholeCheckAgreesWithTheLiteralScanOnRandomBoards) {
+    std::vector<std::string> real;
+    {
+        rt::TextFileReader f;
+        ASSERT_TRUE(f.open(std::string(GAME_ASSETS_DIR) + "/atw2-7check.txt"));
+        for (int n = 0; n < kWordListLines; ++n, f.next_line()) real.push_back(f.read_string());
+    }
+    field.game().wordlist = real;
+    field.game().words.build(field.game().wordlist);
+    std::mt19937 rng(3);
+    auto random_row = [&] {
+        std::string row(6, ' ');
+        const int len = 2 + static_cast<int>(rng() % 5);
+        const WordBlock& blk = kBlocks[len];
+        const std::string& word =
+            real[static_cast<std::size_t>(blk.begin + static_cast<int>(rng() % static_cast<unsigned>(blk.end - blk.begin)))];
+        const int at = static_cast<int>(rng() % static_cast<unsigned>(7 - len));
+        row.replace(static_cast<std::size_t>(at), word.size(), word);
+        for (char& c : row) {
+            const auto r = rng() % 10;
+            if (r == 0) c = ' ';
+            if (r == 1) c = static_cast<char>('a' + rng() % 26);
+        }
+        return row;
+    };
+    int scored = 0;
+    for (int n = 0; n < 200; ++n) {
+        const std::string row1 = random_row(), row2 = random_row();
+        std::string outcome[2];
+        for (int literal = 0; literal < 2; ++literal) {
+            for (rt::Instance* i : field.world.all()) {
+                if (is_letter_kind(i->kind)) field.world.destroy(*i);
+            }
+            field.game().score = 0;
+            field.game().words.set_literal_scan(literal == 1);
+            lay(row1, row2);
+            check();
+            PlayController* pc = field.controller();
+            outcome[literal] = std::to_string(field.game().score) + "|" + fate(1) + "|" + fate(2) + "|" +
+                               pc->word1 + "|" + pc->word2;
+        }
+        field.game().words.set_literal_scan(false);
+        EXPECT_EQ(outcome[0], outcome[1]) << "rows '" << row1 << "' '" << row2 << "'";
+        scored += field.game().score > 0;
+    }
+    EXPECT_GT(scored, 100) << "the boards should mostly score, or the test shows little";
+}
+
 TEST(WordWindows, FifteenWindowsLongestFirstLeftmostFirst) {
     int order = 0;
     int last_length = 7;
