@@ -2,7 +2,7 @@
 # build needs are installed. As root it installs what is missing; otherwise it
 # prints the exact apt-get line and stops.
 GAME_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev)
-GAME_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+GAME_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang libclang-rt-14-dev)
 
 game_ensure_packages() {
     local missing=()

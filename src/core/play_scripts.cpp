@@ -97,8 +97,9 @@ void run_spawn(PlayController& pc, rt::World&) {
 }
 
 void run_delete(PlayController& pc, rt::World& w) {
-    for (rt::Instance* inst : w.all_of(pc.i)) {
-        static_cast<Cell*>(inst)->letter = " ";
+    for (rt::Instance* inst : w.kind_list(pc.i)) {
+        if (!inst->active()) continue;
+        static_cast<Cell*>(inst)->letter.assign(1, ' ');
         inst->frame = 0;
     }
 }

@@ -5,6 +5,7 @@
 // instance" and "the oldest overlapping tile" mean what they mean everywhere.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "core/cells.h"
 #include "core/globals.h"
@@ -21,6 +22,7 @@ constexpr int kCellCount = last_cell - first_cell + 1;
 struct TileBox {
     LetterTile* tile;
     rt::Rect box;
+    std::uint32_t cells = 0;  // bit i: overlaps snapshot cell i (set by the sync pass)
 };
 
 
@@ -123,16 +125,20 @@ void build_window_word(std::string& word, const FieldSnapshot& field, const RowL
 // Cell sync pass: every cell takes the letter of the alphabetically last
 // kind that overlaps it, as that kind's first instance bears it; a cell that
 // no tile overlaps reads blank.
-void sync_cells(PlayController& pc, rt::World& w, const FieldSnapshot& field) {
+void sync_cells(PlayController& pc, rt::World& w, FieldSnapshot& field) {
     std::array<const LetterTile*, obj_Z + 1> first{};  // each kind's first instance
     std::array<rt::KindId, kCellCount> last_kind{};    // last overlapping kind per cell
-    for (const TileBox& t : field.tiles) {
+    for (TileBox& t : field.tiles) {
         const rt::KindId k = t.tile->kind;
         if (!first[static_cast<std::size_t>(k)]) first[static_cast<std::size_t>(k)] = t.tile;
+        t.cells = 0;
         for (const auto& [begin, end] : kCellRows) {
             if (!spans_meet(t.box, field.row_spans[begin])) continue;
             for (std::size_t c = begin; c < end; ++c) {
-                if (field.cells[c] && t.box.overlaps(field.cell_boxes[c])) last_kind[c] = k;
+                if (field.cells[c] && t.box.overlaps(field.cell_boxes[c])) {
+                    last_kind[c] = k;
+                    t.cells |= 1u << c;
+                }
             }
         }
     }
@@ -162,10 +168,10 @@ void kill_on_blank_cells(PlayController& pc, const FieldSnapshot& field) {
         const Cell* cell = field.cells[FieldSnapshot::index(c)];
         if (!cell || cell->letter != " ") continue;
         pc.counto = c;
-        const rt::Rect& box = field.cell_boxes[FieldSnapshot::index(c)];
+        const std::uint32_t bit = 1u << FieldSnapshot::index(c);
         rt::KindId killed_kind = 0;
         for (const TileBox& t : field.tiles) {  // kinds in order, oldest first
-            if (t.tile->kind == killed_kind || !box.overlaps(t.box)) continue;
+            if (t.tile->kind == killed_kind || !(t.cells & bit)) continue;
             killed_kind = pc.letterc = t.tile->kind;
             t.tile->kill = 1;
             t.tile->letter = " ";
