@@ -40,7 +40,6 @@ std::optional<std::string> load_ttf_fonts(rt::World& w, const std::string& dir) 
             return "error: font list " + list + ": line " + std::to_string(number) + " is not 'name file size'";
         }
         if (auto err = need_file("font", dir + "/" + font.file)) return err;
-        font.file = dir + "/" + font.file;
         w.fonts().add_ttf_font(font);
     }
     return std::nullopt;
