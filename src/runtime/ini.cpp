@@ -136,6 +136,8 @@ void IniFile::open(const SaveFolder& folder, const std::string& file_name) {
     sections_.clear();
     dirty_ = false;
     open_ = true;
+    damaged_ = false;
+    original_.clear();
     auto path = folder.path_of(file_name);
     if (!path) {
         std::fprintf(stderr, "error: '%s' is not a plain file name\n", file_name.c_str());
@@ -145,13 +147,21 @@ void IniFile::open(const SaveFolder& folder, const std::string& file_name) {
     path_ = *path;
     std::ifstream in(path_, std::ios::binary);
     if (!in) return;
-    parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    parse(text);
+    if (damaged_) original_ = std::move(text);
 }
 
 bool IniFile::close() {
     bool ok = true;
-    if (open_ && dirty_ && !path_.empty()) ok = store_file_atomically(path_, to_text());
+    if (open_ && dirty_ && !path_.empty()) {
+        // Keep a damaged file's bytes before the store drops what could not be read.
+        if (damaged_) ok = store_file_atomically(path_ + ".damaged", original_);
+        ok = ok && store_file_atomically(path_, to_text());
+    }
     sections_.clear();
+    original_.clear();
+    damaged_ = false;
     path_.clear();
     open_ = false;
     dirty_ = false;
@@ -231,11 +241,18 @@ void IniFile::parse(const std::string& text) {
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
             auto close_at = line.find(']');
-            if (close_at != std::string::npos) current = section_named(trim(line.substr(1, close_at - 1)));
+            if (close_at != std::string::npos) {
+                current = section_named(trim(line.substr(1, close_at - 1)));
+            } else {
+                damaged_ = true;
+            }
             continue;
         }
         auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
+        if (eq == std::string::npos) {
+            damaged_ = true;
+            continue;
+        }
         std::string key = trim(line.substr(0, eq));
         std::string value = trim(line.substr(eq + 1));
         if (!current) current = section_named("");

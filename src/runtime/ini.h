@@ -2,7 +2,9 @@
 // written without a fraction and read back equal. A value that is not a
 // number reads as the default. Storing is atomic (temporary file, fsync,
 // rename, folder fsync), so an interrupted store leaves the old file whole;
-// reading never writes, so a damaged file is never overwritten by a read.
+// reading never writes, so a damaged file is never overwritten by a read. The
+// first store over a file with lines it could not read keeps the old bytes
+// beside it as "<name>.damaged", so a write loses nothing either.
 #pragma once
 #include <optional>
 #include <string>
@@ -60,6 +62,8 @@ private:
     std::string path_;
     bool open_ = false;
     bool dirty_ = false;
+    bool damaged_ = false;       // the file held lines that are not INI
+    std::string original_;       // its bytes, kept only when damaged
 };
 
 // Writes `text` to `path` atomically. Returns false (and leaves the old file)

@@ -148,6 +148,22 @@ TEST_F(IniTest, GarbageBytesNeverCrashAndAReadNeverRewritesTheFile) {
     EXPECT_EQ(read_file(save_path()), garbage);
 }
 
+TEST_F(IniTest, AWriteOverADamagedFileKeepsItsBytesBeside) {
+    const std::string damaged = "[settings]\nmusic=0\n\x01\x02 lost line\n[records\n0=530\n";
+    write_file(save_path(), damaged);
+    rt::IniFile ini;
+    ini.open(folder, "save.ini");
+    ini.write_real("settings", "man", 1);
+    ASSERT_TRUE(ini.close());
+    EXPECT_EQ(read_file(save_path() + ".damaged"), damaged);
+    ini.open(folder, "save.ini");
+    EXPECT_EQ(ini.read_real("settings", "music", 1), 0);
+    EXPECT_EQ(ini.read_real("settings", "man", 0), 1);
+    ini.write_real("settings", "man", 0);
+    ASSERT_TRUE(ini.close());
+    EXPECT_EQ(read_file(save_path() + ".damaged"), damaged) << "a clean file is stored without a copy";
+}
+
 TEST_F(IniTest, AStoreInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
     rt::IniFile ini;
     ini.open(folder, "save.ini");
