@@ -118,14 +118,14 @@ std::optional<std::string> install(rt::World& world, const StartOptions& options
             return "error: mode " + std::to_string(options.start_mode) + " is not 0 to 52";
         }
     }
-    world.start();
     if (!options.start_room.empty()) {
-        // Start-up has run its creation (defaults, font, word list); skip the
-        // splash and open the asked room at the end of the first frame.
-        for (rt::Instance* ini : world.all_of(obj_ini)) world.destroy(*ini);
+        // Skipping the splash: the start-up object's creation still prepares
+        // what every room relies on (save defaults, font, word list, mode),
+        // then the asked room opens before the first frame.
+        world.destroy(*world.create(obj_ini, 0, 0, 0));
         if (options.start_mode >= 0) g->mode = options.start_mode;
-        world.goto_room(options.start_room);
     }
+    world.start(options.start_room);
     return std::nullopt;
 }
 

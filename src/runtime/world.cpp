@@ -33,12 +33,17 @@ World::~World() = default;
 
 void World::add_room(RoomDef room) { rooms_.push_back(std::move(room)); }
 
-void World::start() {
+void World::start(const std::string& room_name) {
     if (rooms_.empty()) {
         std::fprintf(stderr, "error: the game has no rooms to start\n");
         return;
     }
-    enter_room(0);
+    const int index = room_name.empty() ? 0 : room_index_of(room_name);
+    if (index < 0) {
+        std::fprintf(stderr, "error: no room named '%s'\n", room_name.c_str());
+        return;
+    }
+    enter_room(index);
 }
 
 // --- the frame ---

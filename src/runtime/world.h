@@ -45,8 +45,9 @@ public:
     FontRegistry& fonts() { return fonts_; }
     KindRegistry& kinds() { return kinds_; }
     void add_room(RoomDef room);
-    // Enters the first room (creating its instances) before frame 1.
-    void start();
+    // Enters the first room, or the named one (creating its instances),
+    // before frame 1.
+    void start(const std::string& room_name = {});
 
     // --- the frame ---
     void step_frame(const FrameInput& input);

@@ -146,7 +146,7 @@ TEST(NormalGameEndToEnd, AWordScoresThenFourStrikesEndTheGameAndTheReplayMatches
     TempFolder save1, save2;
     NormalGame game(save1.path);
     ASSERT_EQ(game.error, "");
-    game.step({});  // the splash is skipped; the play room opens at the end of frame 1
+    game.step({});  // the splash is skipped: the play room is open from the first frame
 
     // Start-up wrote the defaults and loaded the word list.
     const std::string save_after_start = file_text(save1.path / "save.ini");
