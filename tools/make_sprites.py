@@ -31,6 +31,11 @@ TITLE_LETTERS = {"11": "T", "12": "O", "13": "M", "14": "B", "15": "L", "16": "E
                  "21": None, "22": "W", "23": "U", "24": "S", "25": "K", "26": None}
 
 
+# The flower stands in the rain, where tiles are grabbed all the time, and
+# every instance under a press receives it; so only the foot of its stem, by
+# the pot, takes presses (its diagnostic taps), not the whole picture.
+FLOWER_PRESS_BOX = (80, 230, 140, 299)
+
 class Sprite:
     def __init__(self, name, frames, origin=None, bbox=None):
         self.name, self.frames = name, frames
@@ -76,10 +81,11 @@ def build(font_path):
         sprites.append(Sprite(f"spr_count{cell}",
                               play.title_bucket_frames(tile[1], letter, title_letter)))
     for stage in range(4):
-        sprites.append(Sprite(f"spr_flower_{stage + 1}", [play.flower_stage(stage)], origin=(110, 300)))
+        sprites.append(Sprite(f"spr_flower_{stage + 1}", [play.flower_stage(stage)], origin=(110, 300),
+                              bbox=FLOWER_PRESS_BOX))
     petal = lambda ch: play.petal_tile(lambda img, c: write(img, c, 20, 21, 0.32), ch)  # noqa: E731
     sprites += [
-        Sprite("spr_letters", [play.letters_flower(petal)], origin=(110, 300)),
+        Sprite("spr_letters", [play.letters_flower(petal)], origin=(110, 300), bbox=FLOWER_PRESS_BOX),
         Sprite("spr_waterline1", [play.waterline(0)]),
         Sprite("spr_waterline2", [play.waterline(1)]),
         Sprite("spr_waterline3", [play.waterline(2)]),

@@ -17,8 +17,8 @@ inline std::string whole_number(double v) {
     return buf;
 }
 
-// A number as text: whole numbers without a fraction, others with up to six
-// significant digits after the point trimmed of trailing zeros.
+// A number as text: whole numbers without a fraction, others with two
+// decimals (87.5 reads "87.50").
 inline std::string number_text(double v) {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return whole_number(v);
     char buf[32];
