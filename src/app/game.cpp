@@ -8,6 +8,7 @@
 #include "app/rooms.h"
 #include "core/globals.h"
 #include "core/play_scripts.h"
+#include "core/playfield.h"
 #include "core/register_kinds.h"
 #include "core/sounds.h"
 #include "core/startup.h"
@@ -67,7 +68,7 @@ std::optional<std::string> load_assets(rt::World& w, Game& g) {
     if (auto err = need_file("glyph metrics", glyphs)) return err;
     if (auto err = w.sprites().load_frame_extents("spr_glyphs", glyphs)) return "error: " + *err;
     for (int stage = 1; stage <= 4; ++stage) {
-        if (w.sprites().find("spr_flower_" + std::to_string(stage)) != 17 + stage) {
+        if (w.sprites().find("spr_flower_" + std::to_string(stage)) != kFlowerFirstStage + stage - 1) {
             return "error: sprite list " + sprites + ": spr_flower_1..4 must be sprites 18..21";
         }
     }
@@ -114,11 +115,9 @@ std::optional<std::string> install(rt::World& world, const StartOptions& options
         if (world.room_index_of(options.start_room) < 0) {
             return "error: no room named " + options.start_room;
         }
-        if (options.start_mode < -1 || options.start_mode > 52) {
+        if (options.start_mode < -1 || options.start_mode > kEndlessMode) {
             return "error: mode " + std::to_string(options.start_mode) + " is not 0 to 52";
         }
-    }
-    if (!options.start_room.empty()) {
         // Skipping the splash: the start-up object's creation still prepares
         // what every room relies on (save defaults, font, word list, mode),
         // then the asked room opens before the first frame.

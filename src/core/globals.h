@@ -9,9 +9,15 @@
 
 namespace game {
 
+// The modes: normal, the challenges 1..kChallenges, Zen and Endless.
+constexpr int kNormalMode = 0;
+constexpr int kChallenges = 50;
+constexpr int kZenMode = 51;
+constexpr int kEndlessMode = 52;
+
 struct Game {
-    int mode = 0;          // 0 normal, 1..50 challenges, 51 Zen, 52 Endless
-    double score = 0;      // the game-wide score
+    int mode = kNormalMode;
+    double score = 0;                   // the game-wide score
     std::vector<std::string> wordlist;  // set by the start-up object
     WordLookup words;                   // built from wordlist once, at start-up
     double totalscore = 0;              // best scores of modes 0..50 summed (title screen)
@@ -25,8 +31,7 @@ struct Game {
     rt::FontId fnt_test = rt::kNoFont;
     rt::FontId fnt_pause_small = rt::kNoFont;
 
-    // Sprites the code refers to by name, found once at install.
-    std::string assets_dir;
+    std::string assets_dir;     // the folder install() loaded the assets from
     std::string wordlist_path;  // the start-up object reads the word list from here
 };
 

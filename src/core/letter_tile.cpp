@@ -200,7 +200,7 @@ void LetterTile::strike(rt::World& w) {
         sfx = save.read("settings", "sfx", 1);
     }
     rt::SoundModel& sound = w.sound();
-    if (pc->strike == 0 && game_of(w).mode != 52) {
+    if (pc->strike == 0 && game_of(w).mode != kEndlessMode) {
         add_water_line(w, obj_waterline1);
         step_up(sound, "Song_0", "Song_1", music);
     } else if (pc->strike == 1) {

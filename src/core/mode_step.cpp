@@ -1,9 +1,9 @@
 #include "core/mode_step.h"
 
-#include <cassert>
-
 #include "core/globals.h"
+#include "core/play_room.h"
 #include "core/play_scripts.h"
+#include "core/playfield.h"
 #include "screens/save_file.h"
 
 namespace game {
@@ -57,7 +57,7 @@ void run_spawn_attempt(PlayController& pc, rt::World& w, const StepRules& rules)
         ? (rules.vowel_cap ? rules.vowel_cap(pc) : counted <= (pc.vowel_count + 1) / 5)
         : (counted < 2 || pc.vowel_count + pc.consonant_count > 50);
     if (passed) {
-        w.create(pc.spawn_index, pc.xspawn, pc.yspawn, 100);
+        w.create(pc.spawn_index, pc.xspawn, pc.yspawn, kTileDepth);
         if (rules.delay_rule) {
             rules.delay_rule(pc, w, vowel_test);
         } else {
@@ -78,10 +78,7 @@ void run_record_write(PlayController& pc, rt::World& w) {
 }
 
 void run_mode_step(PlayController& pc, rt::World& w, const StepRules& rules) {
-    rt::Random& random = w.random();
-    const auto drop_x = static_cast<double>(random.irandom_range(0, 1080));
-    const auto drop_y = static_cast<double>(random.irandom_range(95, 1150));
-    w.create(obj_rain_drop, drop_x, drop_y, 101);
+    create_rain_drop(w, kRainDepth);
 
     if (rules.game_over_block) {
         rules.game_over_block(pc, w);

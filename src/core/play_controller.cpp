@@ -1,6 +1,5 @@
 #include "core/play_controller.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "core/format.h"
@@ -11,23 +10,6 @@
 #include "screens/save_file.h"
 
 namespace game {
-
-namespace {
-
-// Starts level 0 of a channel afresh: a loop of a higher level still playing
-// from the last game stops the whole channel first.
-void restart_channel_at_level_0(rt::SoundModel& sound, const char* const* loops, int count) {
-    bool higher_playing = false;
-    for (int n = 1; n < count; ++n) higher_playing = higher_playing || sound.is_playing(loops[n]);
-    if (higher_playing) {
-        for (int n = 1; n < count; ++n) sound.stop(loops[n]);
-        sound.stop(loops[0]);
-        sound.play(loops[0], kLoopPriority, true);
-    }
-    if (!sound.is_playing(loops[0])) sound.play(loops[0], kLoopPriority, true);
-}
-
-}  // namespace
 
 void PlayController::on_create(rt::World& w) {
     Game& g = game_of(w);
@@ -57,11 +39,7 @@ void PlayController::on_create(rt::World& w) {
     timeto = 120;
     lettermax.fill(0);
 
-    rt::SoundModel& sound = w.sound();
-    for (const char* s : kSongs) sound.set_gain(s, 1, 0);
-    for (const char* s : kRains) sound.set_gain(s, 1, 0);
-    if (music_setting == 1) restart_channel_at_level_0(sound, kSongs, 4);
-    if (sfx_setting == 1) restart_channel_at_level_0(sound, kRains, 3);
+    restart_sound_loops(w.sound(), music_setting == 1, sfx_setting == 1);
 
     adscore = 0;
     check = 0;
@@ -139,7 +117,7 @@ std::string modevar_text(const ModeVar& v) {
 }
 
 const std::string& mode_title(int mode) {
-    static const std::string titles[53] = {
+    static const std::string titles[kEndlessMode + 1] = {
         " ", "Easy E", "ChallengED", "Two Too Easy", "T Time", "Drying Up", "A Game", "Oh Boy",
         "StarT Time", "I On The Prize", "Nice and EAsy", "E Theme Game", "eNgaging assigNmeNt",
         "No Repeats", "Go Through It All", "Short Stuff", "Getting Long", "Super S",
@@ -152,7 +130,7 @@ const std::string& mode_title(int mode) {
         "Mind Your P's and Q's", "It's On", "Why Me?", "It's Raining Men!", "Bravo!",
         "V is for Verbs", "Some of Everything!", "Zen Mode", "Endless Mode"};
     static const std::string none;
-    return mode >= 0 && mode <= 52 ? titles[mode] : none;
+    return mode >= 0 && mode <= kEndlessMode ? titles[mode] : none;
 }
 
 }  // namespace game

@@ -15,8 +15,8 @@ std::vector<rt::Placement> play_field_placements() {
     for (int n = 0; n < 5; ++n) p.push_back({obj_hold1 + n, bucket_column_x(n + 1), kRustyRowY, kCellDepth});
     p.push_back({obj_flower_pot, 540, 1272, kPotDepth});
     p.push_back({obj_flower, 960, 1262, kFlowerDepth});
-    p.push_back({obj_check, 990, 1703, 100});
-    p.push_back({obj_check_area, 540, 1543, 100});
+    p.push_back({obj_check, kCheckButtonX, kCheckButtonY, kCheckControlDepth});
+    p.push_back({obj_check_area, kCheckAreaX, kCheckAreaY, kCheckControlDepth});
     return p;
 }
 

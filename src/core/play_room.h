@@ -14,6 +14,12 @@ constexpr double kBucketRow2Y = 1523;
 constexpr double kRustyRowY = 1703;
 constexpr double bucket_column_x(int column) { return 90.0 + 180.0 * (column - 1); }
 
+// The check controls: the manual button and the automatic area. The pause
+// menu creates them here again on resuming.
+constexpr double kCheckButtonX = 990, kCheckButtonY = 1703;
+constexpr double kCheckAreaX = 540, kCheckAreaY = 1543;
+constexpr int kCheckControlDepth = 100;
+
 // Play-field depths: higher is further back.
 constexpr int kCellDepth = 110;
 constexpr int kPotDepth = 106;

@@ -97,6 +97,13 @@ void RainDrop::on_create(rt::World& w) {
     alpha = 1;
 }
 
+void create_rain_drop(rt::World& w, int depth) {
+    rt::Random& random = w.random();
+    const auto drop_x = static_cast<double>(random.irandom_range(0, 1080));
+    const auto drop_y = static_cast<double>(random.irandom_range(95, 1150));
+    w.create(obj_rain_drop, drop_x, drop_y, depth);
+}
+
 void RainDrop::on_step(rt::World& w) {
     if (alpha <= 0) {
         w.destroy(*this);

@@ -51,6 +51,9 @@ struct RainDrop : rt::Instance {
     void on_step(rt::World& w) override;
 };
 
+// Creates a rain drop at a random point above the pot (x drawn first, then y).
+void create_rain_drop(rt::World& w, int depth);
+
 // Manual check: a press asks for a word check; the button fades in again.
 struct CheckButton : rt::Instance {
     void on_create(rt::World& w) override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/play_room.h"
 #include "runtime/text_file.h"
 #include "runtime/world.h"
 #include "screens/save_file.h"
@@ -34,16 +35,6 @@ void read_word_list(Game& g) {
     file.close();
     g.words.build(g.wordlist);
 }
-
-struct TitleLetter {
-    char letter;
-    double x;
-    int row;
-};
-constexpr TitleLetter kTitleLetters[] = {
-    {'T', 90, 1},  {'O', 270, 1}, {'M', 450, 1}, {'B', 630, 1}, {'L', 810, 1},
-    {'E', 990, 1}, {'W', 270, 2}, {'U', 450, 2}, {'S', 630, 2}, {'K', 810, 2},
-};
 
 }  // namespace
 
@@ -105,9 +96,11 @@ void StartUp::on_draw(rt::World& w) {
     d.set_alpha(title_alpha());
     d.set_font(g.fnt_tomble_wusk);
     const bool splash = w.room_name() == "rm_ini";
-    const double row1 = splash ? 1325 : 1378;
-    const double row2 = splash ? 1505 : 1558;
-    for (const TitleLetter& t : kTitleLetters) d.text(t.x, t.row == 1 ? row1 : row2, std::string(1, t.letter));
+    const double row1 = splash ? 1325 : kTitleLetterRow1Y;
+    const double row2 = splash ? 1505 : kTitleLetterRow2Y;
+    for (const TitleLetter& t : kTitleLetters) {
+        d.text(bucket_column_x(t.column), t.row == 1 ? row1 : row2, std::string(1, t.letter));
+    }
     d.set_alpha(1);
 }
 

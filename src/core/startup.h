@@ -20,6 +20,18 @@ rt::FontId build_sprite_font(rt::World& w);
 // The splash logo's second line, drawn at a quarter of the logo's size.
 constexpr const char* kLogoSecondLine = "GAMES";
 
+// The title's letters, each over a bucket: TOMBLE on row 1, WUSK on row 2.
+struct TitleLetter {
+    char letter;
+    int row, column;
+};
+inline constexpr TitleLetter kTitleLetters[] = {
+    {'T', 1, 1}, {'O', 1, 2}, {'M', 1, 3}, {'B', 1, 4}, {'L', 1, 5},
+    {'E', 1, 6}, {'W', 2, 2}, {'U', 2, 3}, {'S', 2, 4}, {'K', 2, 5},
+};
+// Where the title room draws their rows; the splash draws them higher.
+constexpr double kTitleLetterRow1Y = 1378, kTitleLetterRow2Y = 1558;
+
 struct StartUp : rt::Instance {
     double time = 120;  // splash timer: -0.5 per frame, the room changes at exactly 0
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "core/cells.h"
 #include "core/globals.h"
@@ -25,15 +26,14 @@ struct TileBox {
     std::uint32_t cells = 0;  // bit i: overlaps snapshot cell i (set by the sync pass)
 };
 
-
-// The active tiles, kind by kind (3..28) and oldest first within a kind, with
-// their boxes, and the cells with theirs.
 // The cells in rows (bucket row 1, row 2, rusty buckets), as snapshot indices.
 constexpr std::pair<std::size_t, std::size_t> kCellRows[] = {{0, 6}, {6, 12}, {12, 17}};
 
 // True when two boxes' heights meet (the cheap half of an overlap test).
 bool spans_meet(const rt::Rect& a, const rt::Rect& b) { return a.top < b.bottom && b.top < a.bottom; }
 
+// The active tiles, kind by kind (3..28) and oldest first within a kind, with
+// their boxes, and the cells with theirs.
 struct FieldSnapshot {
     std::vector<TileBox> tiles;
     std::array<Cell*, kCellCount> cells{};
@@ -88,17 +88,20 @@ struct RowLetters {
         }
     }
 
-    // The window's word of one row packed as WordLookup::pack does; false when
-    // it holds anything but a..z.
-    bool pack(const WordWindow& win, int row, bool reversed, std::uint32_t& key) const {
-        key = 0;
+    // The window's letters of one row, in reading order, into `out` (its length).
+    void window_letters(const WordWindow& win, int row, bool reversed, char* out) const {
         for (int c = 0; c < win.length(); ++c) {
             const int column = reversed ? win.last_column - c : win.first_column + c;
-            const char l = letters[row - 1][column - 1];
-            if (l < 'a' || l > 'z') return false;
-            key = key * 32 + static_cast<std::uint32_t>(l - 'a' + 1);
+            out[c] = letters[row - 1][column - 1];
         }
-        return true;
+    }
+
+    // The window's word of one row packed by WordLookup::pack; false when it
+    // holds anything but a..z.
+    bool pack(const WordWindow& win, int row, bool reversed, std::uint32_t& key) const {
+        char buf[6];
+        window_letters(win, row, reversed, buf);
+        return WordLookup::pack(std::string_view(buf, static_cast<std::size_t>(win.length())), key);
     }
 };
 
@@ -106,10 +109,7 @@ void build_window_word(std::string& word, const FieldSnapshot& field, const RowL
                        const WordWindow& win, int row, bool reversed) {
     if (rows.single) {
         char buf[6];
-        for (int c = 0; c < win.length(); ++c) {
-            const int column = reversed ? win.last_column - c : win.first_column + c;
-            buf[c] = rows.letters[row - 1][column - 1];
-        }
+        rows.window_letters(win, row, reversed, buf);
         word.resize(static_cast<std::size_t>(win.length()));  // cheaper than assign() for short words
         std::copy(buf, buf + win.length(), word.begin());
         return;

@@ -72,8 +72,12 @@ void World::step_frame(const FrameInput& input) {
     });
     for_each_active([&](Instance& self) {
         for (KindId kind : self.collision_kinds()) {
-            std::vector<Instance*> others = of_kind(kind);
-            for (Instance* other : others) {
+            // By index up to the count at the start, without a copy: instances
+            // an overlap event creates are appended and wait for the next frame,
+            // and none is freed before the end of the frame.
+            const std::size_t count = of_kind(kind).size();
+            for (std::size_t n = 0; n < count; ++n) {
+                Instance* other = of_kind(kind)[n];
                 if (!self.active()) return;
                 if (other == &self || !other->active()) continue;
                 if (bounds(self).overlaps(bounds(*other))) self.on_collision(*this, *other);
@@ -238,7 +242,6 @@ void World::free_all_but_persistent() {
 }
 
 // --- queries ---
-
 
 Instance* World::instance_place(const Instance& self, double x, double y, KindId kind) const {
     Rect r = bounds_at(self, x, y);

@@ -92,7 +92,7 @@ bool challenge_unlocked(const rt::World& w, int challenge) {
 }
 
 void ListController::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_list_controller"});
+    sprite = w.sprites().find("spr_list_controller");
     enable_scrolling(scroll_state);
     unlocked = std::min<double>(kChallenges, std::floor(game_of(w).totalscore / 1000) + 1);
     scroll_width = kCardWidth * unlocked;
@@ -112,14 +112,12 @@ void ListController::on_step(rt::World& w) {
 void ListController::on_press(rt::World& w) { w.goto_room(rm_main); }
 
 void ListController::on_draw(rt::World& w) {
-    if (sprite != rt::kNoSprite) w.draw().sprite(sprite, frame, x, y, xscale, yscale, alpha);
-    draw_text(w, x - 525, y + 923, "Total Score: " + whole_number(game_of(w).totalscore),
-              {.halign = rt::HAlign::left});
-    draw_text(w, x + 525, y + 923, "Back", {.halign = rt::HAlign::right});
+    rt::Instance::on_draw(w);
+    draw_total_score_and_back(w, x, y);
 }
 
 void ChallengeCard::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_challenge_card"});
+    sprite = w.sprites().find("spr_challenge_card");
     challenge = w.count(obj_challenges);
     text = challenge_unlocked(w, challenge) ? unlocked_card_text(challenge)
                                             : locked_card_text(challenge);
@@ -136,7 +134,7 @@ void ChallengeCard::on_tap(rt::World& w) {
 }
 
 void ChallengeCard::on_draw(rt::World& w) {
-    if (sprite != rt::kNoSprite) w.draw().sprite(sprite, frame, x, y, xscale, yscale, alpha);
+    rt::Instance::on_draw(w);
     const bool open = challenge_unlocked(w, challenge);
     draw_text(w, x, y - 510, "Challenge " + std::to_string(challenge));
     draw_text(w, x, y - 170, text, {.wrap_width = 900, .line_sep = 100});

@@ -4,12 +4,12 @@
 #pragma once
 #include <string>
 
+#include "core/globals.h"
 #include "runtime/instance.h"
 #include "screens/scrolling.h"
 
 namespace game {
 
-constexpr int kChallenges = 50;
 constexpr double kCardWidth = 1080;
 
 // Card texts: unlocked "<title>: \n <sentence>", locked one line.

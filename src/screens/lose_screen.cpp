@@ -22,7 +22,7 @@ constexpr int kLoseButtonDepth = -10;
 }  // namespace
 
 void LoseScreen::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_lose_screen"});
+    sprite = w.sprites().find("spr_lose_screen");
     Game& g = game_of(w);
     const auto* pc = w.first_as<PlayController>(obj_spawner);
     high_score = std::max(pc ? pc->high_score : 0.0, g.score);
@@ -47,7 +47,7 @@ void LoseScreen::on_step(rt::World& w) {
 }
 
 void LoseScreen::on_draw(rt::World& w) {
-    if (sprite != rt::kNoSprite) w.draw().sprite(sprite, frame, x, y, xscale, yscale, alpha);
+    rt::Instance::on_draw(w);
     if (!faded_in()) return;
     const double score = game_of(w).score;
     draw_text(w, x + 150, y - 568.5, "HIGH SCORE: ", {.halign = rt::HAlign::right});

@@ -1,13 +1,12 @@
 #include "screens/mode_list.h"
 
-#include "core/format.h"
 #include "core/objects.h"
 #include "screens/screen_common.h"
 
 namespace game {
 
 void ModeMaster::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_list_controller"});
+    sprite = w.sprites().find("spr_list_controller");
     w.create(obj_mode, 540, 960, -10);
     w.create(obj_mode_0, 540, 550, -15);
     w.create(obj_mode_z, 540, 1125, -15);
@@ -17,15 +16,13 @@ void ModeMaster::on_create(rt::World& w) {
 void ModeMaster::on_press(rt::World& w) { w.goto_room(rm_main); }
 
 void ModeMaster::on_draw(rt::World& w) {
-    if (sprite != rt::kNoSprite) w.draw().sprite(sprite, frame, x, y, xscale, yscale, alpha);
-    draw_text(w, x - 525, y + 923, "Total Score: " + whole_number(game_of(w).totalscore),
-              {.halign = rt::HAlign::left});
-    draw_text(w, x + 525, y + 923, "Back", {.halign = rt::HAlign::right});
+    rt::Instance::on_draw(w);
+    draw_total_score_and_back(w, x, y);
 }
 
-void ModePanel::on_create(rt::World& w) { sprite = sprite_named(w, {"spr_mode_panel"}); }
+void ModePanel::on_create(rt::World& w) { sprite = w.sprites().find("spr_mode_panel"); }
 
-void ModeCard::on_create(rt::World& w) { sprite = sprite_named(w, {"spr_mode_card"}); }
+void ModeCard::on_create(rt::World& w) { sprite = w.sprites().find("spr_mode_card"); }
 
 void ModeCard::on_press(rt::World& w) {
     if (mode_to_set() >= 0) game_of(w).mode = mode_to_set();

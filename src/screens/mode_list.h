@@ -2,6 +2,7 @@
 // and Endless cards; a press on a card starts its mode, a press on the
 // controller goes back to the title.
 #pragma once
+#include "core/globals.h"
 #include "runtime/instance.h"
 
 namespace game {
@@ -40,7 +41,7 @@ protected:
 
 struct ZenModeCard : ModeCard {
 protected:
-    int mode_to_set() const override { return 51; }
+    int mode_to_set() const override { return kZenMode; }
     const char* title() const override { return "Zen Mode:"; }
     const char* description() const override {
         return "Easier,  relaxed  game  play - Points  will  not  count  towards  your  Total  Score.";
@@ -49,7 +50,7 @@ protected:
 
 struct EndlessModeCard : ModeCard {
 protected:
-    int mode_to_set() const override { return 52; }
+    int mode_to_set() const override { return kEndlessMode; }
     const char* title() const override { return "Endless Mode"; }
     const char* description() const override {
         return "No strikes, just keep playing! - Points  will  not  count  towards  your  Total  Score.";

@@ -2,6 +2,7 @@
 
 #include "core/objects.h"
 #include "core/play_controller.h"
+#include "core/play_room.h"
 #include "screens/save_file.h"
 #include "screens/screen_common.h"
 
@@ -17,7 +18,7 @@ constexpr double kMenuX = 540, kMenuCentreY = 960;
 }  // namespace
 
 void PauseButton::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_pause_button"});
+    sprite = w.sprites().find("spr_pause_button");
     pause = 0;
     strike = 0;
     frame = 0;
@@ -70,7 +71,7 @@ void PauseButton::on_draw(rt::World& w) {
 }
 
 void PauseBackdrop::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_pause_backdrop"});
+    sprite = w.sprites().find("spr_pause_backdrop");
     alpha = 0;
 }
 

@@ -19,11 +19,6 @@ private:
     void resume_game(rt::World& w);
 };
 
-// Where the resume creates the check controls (and the play field places its own).
-constexpr double kCheckButtonX = 990, kCheckButtonY = 1703;
-constexpr double kCheckAreaX = 540, kCheckAreaY = 1543;
-constexpr int kCheckControlDepth = 100;
-
 // The backdrop behind the menu: fades in by 0.2 per frame.
 struct PauseBackdrop : rt::Instance {
     void on_create(rt::World& w) override;

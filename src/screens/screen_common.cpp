@@ -1,16 +1,9 @@
 #include "screens/screen_common.h"
 
+#include "core/format.h"
 #include "screens/save_file.h"
 
 namespace game {
-
-rt::SpriteId sprite_named(rt::World& w, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        const rt::SpriteId id = w.sprites().find(name);
-        if (id != rt::kNoSprite) return id;
-    }
-    return rt::kNoSprite;
-}
 
 void draw_text(rt::World& w, double x, double y, const std::string& text, const TextStyle& style) {
     rt::DrawList& d = w.draw();
@@ -22,6 +15,12 @@ void draw_text(rt::World& w, double x, double y, const std::string& text, const 
     d.text_ext_transformed(x, y, text, style.line_sep, style.wrap_width, style.scale, style.scale);
     d.set_alpha(1);
     d.set_color(rt::kWhite);
+}
+
+void draw_total_score_and_back(rt::World& w, double x, double y) {
+    draw_text(w, x - 525, y + 923, "Total Score: " + whole_number(game_of(w).totalscore),
+              {.halign = rt::HAlign::left});
+    draw_text(w, x + 525, y + 923, "Back", {.halign = rt::HAlign::right});
 }
 
 double faded_in(double alpha, double step) {

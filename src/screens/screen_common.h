@@ -1,7 +1,6 @@
-// Small helpers the screens share: the sound loops, sprite look-up by name,
-// text drawing in one call, fades and the column layout of the menus.
+// Small helpers the screens share: the sound loops, text drawing in one
+// call, fades, the column layout of the menus and the room names.
 #pragma once
-#include <initializer_list>
 #include <string>
 
 #include "core/globals.h"
@@ -9,10 +8,6 @@
 #include "runtime/world.h"
 
 namespace game {
-
-
-// The first of the names that the sprite list holds; none when it holds none.
-rt::SpriteId sprite_named(rt::World& w, std::initializer_list<const char*> names);
 
 // The game's sprite font fnt_tomble_wusk, whatever its number.
 constexpr rt::FontId kSpriteFont = -2;
@@ -30,6 +25,10 @@ struct TextStyle {
 
 // Draws a text in the style; the pen's alpha and colour are 1 and white after.
 void draw_text(rt::World& w, double x, double y, const std::string& text, const TextStyle& style = {});
+
+// The list screens' bottom line around a controller at (x, y): the total
+// score on the left, "Back" on the right.
+void draw_total_score_and_back(rt::World& w, double x, double y);
 
 // An opacity one fade step further toward 1, never past it.
 double faded_in(double alpha, double step);

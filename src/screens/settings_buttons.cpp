@@ -12,10 +12,10 @@ void SettingScreen::on_create(rt::World& w) {
     for (int k = 1; k <= 6; ++k) w.create(column[k - 1], x, column_slot_y(y, k, 7), 0);
 }
 
-void Button::on_create(rt::World& w) { sprite = sprite_named(w, {"spr_button"}); }
+void Button::on_create(rt::World& w) { sprite = w.sprites().find("spr_button"); }
 
 void Button::on_draw(rt::World& w) {
-    if (sprite != rt::kNoSprite) w.draw().sprite(sprite, frame, x, y, xscale, yscale, alpha);
+    rt::Instance::on_draw(w);
     draw_text(w, x, y, label());
 }
 

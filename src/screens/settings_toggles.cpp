@@ -42,7 +42,7 @@ std::string rain_loop_to_start(rt::World& w) {
 }
 
 void Toggle::set_up(rt::World& w, const char* key, double default_value, bool hidden_in_play) {
-    sprite = sprite_named(w, {"spr_toggle"});
+    sprite = w.sprites().find("spr_toggle");
     double value = default_value;
     {
         SaveFile save(w);
@@ -53,7 +53,7 @@ void Toggle::set_up(rt::World& w, const char* key, double default_value, bool hi
 }
 
 void Toggle::on_draw(rt::World& w) {
-    if (sprite != rt::kNoSprite) w.draw().sprite(sprite, frame, x, y, xscale, yscale, alpha);
+    rt::Instance::on_draw(w);
     draw_text(w, x, y, label(), {.halign = rt::HAlign::right});
     draw_text(w, x, y, value_text(), {.halign = rt::HAlign::left});
 }

@@ -1,28 +1,19 @@
 #include "screens/title_screen.h"
 
+#include <iterator>
 #include <string>
 
 #include "core/format.h"
 #include "core/objects.h"
+#include "core/play_room.h"
+#include "core/playfield.h"
+#include "core/startup.h"
 #include "screens/save_file.h"
 #include "screens/screen_common.h"
 
 namespace game {
 
 namespace {
-
-struct TitleBucket {
-    char letter;
-    double x, letter_y, bucket_y;
-    const char* bucket_sprite;
-};
-constexpr TitleBucket kTitleBuckets[] = {
-    {'T', 90, 1378, 1343, "spr_count11"},  {'O', 270, 1378, 1343, "spr_count12"},
-    {'M', 450, 1378, 1343, "spr_count13"}, {'B', 630, 1378, 1343, "spr_count14"},
-    {'L', 810, 1378, 1343, "spr_count15"}, {'E', 990, 1378, 1343, "spr_count16"},
-    {'W', 270, 1558, 1523, "spr_count22"}, {'U', 450, 1558, 1523, "spr_count23"},
-    {'S', 630, 1558, 1523, "spr_count24"}, {'K', 810, 1558, 1523, "spr_count25"},
-};
 
 constexpr double kControlFade = 0.01;
 
@@ -35,22 +26,16 @@ void leave_title(rt::World& w, const char* room) {
 
 }  // namespace
 
-void restart_channel_at_first_level(rt::SoundModel& sound, const char* const* loops, int count) {
-    if (!sound.is_playing(loops[0])) sound.play(loops[0], kLoopPriority, true);
-    bool higher_playing = false;
-    for (int n = 1; n < count; ++n) higher_playing = higher_playing || sound.is_playing(loops[n]);
-    if (higher_playing) {
-        for (int n = 0; n < count; ++n) sound.stop(loops[n]);
-        sound.play(loops[0], kLoopPriority, true);
-    }
-}
-
 void TitleControl::on_step(rt::World&) {
     if (alpha < 1) alpha = faded_in(alpha, kControlFade);
 }
 
 void PlayButton::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_play_button"});
+    sprite = w.sprites().find("spr_play_button");
+    for (std::size_t n = 0; n < std::size(kTitleLetters); ++n) {
+        const TitleLetter& t = kTitleLetters[n];
+        bucket_sprites[n] = w.sprites().find("spr_count" + std::to_string(t.row) + std::to_string(t.column));
+    }
     Game& g = game_of(w);
     alpha = 0;
     g.totalscore = 0;
@@ -60,23 +45,18 @@ void PlayButton::on_create(rt::World& w) {
         SaveFile save(w);
         music = save.read("settings", "music", 1);
         sfx = save.read("settings", "sfx", 1);
-        for (int mode = 0; mode <= 50; ++mode) g.totalscore += save.read("records", record_key(mode), 0);
+        for (int mode = kNormalMode; mode <= kChallenges; ++mode) {
+            g.totalscore += save.read("records", record_key(mode), 0);
+        }
     }
-    rt::SoundModel& sound = w.sound();
-    for (const char* s : kSongs) sound.set_gain(s, 1, 0);
-    for (const char* s : kRains) sound.set_gain(s, 1, 0);
-    if (music == 1) restart_channel_at_first_level(sound, kSongs, 4);
-    if (sfx == 1) restart_channel_at_first_level(sound, kRains, 3);
+    restart_sound_loops(w.sound(), music == 1, sfx == 1);
     SaveFile save(w);
     first = save.read("settings", "first", 0);
 }
 
 void PlayButton::on_step(rt::World& w) {
     TitleControl::on_step(w);
-    rt::Random& r = w.random();
-    const double drop_x = static_cast<double>(r.irandom_range(0, 1080));
-    const double drop_y = static_cast<double>(r.irandom_range(95, 1150));
-    w.create(obj_rain_drop, drop_x, drop_y, 0);
+    create_rain_drop(w, 0);
 }
 
 void PlayButton::on_release(rt::World& w) {
@@ -97,16 +77,20 @@ void PlayButton::on_release(rt::World& w) {
 }
 
 void PlayButton::on_draw(rt::World& w) {
-    rt::DrawList& d = w.draw();
-    if (sprite != rt::kNoSprite) d.sprite(sprite, frame, x, y, xscale, yscale, alpha);
+    rt::Instance::on_draw(w);
     if (first == 0) {
         draw_text(w, 15, 1883, "Total Score: " + whole_number(game_of(w).totalscore),
                   {.halign = rt::HAlign::left});
     }
-    for (const TitleBucket& b : kTitleBuckets) draw_text(w, b.x, b.letter_y, std::string(1, b.letter));
-    for (const TitleBucket& b : kTitleBuckets) {
-        const rt::SpriteId bucket = sprite_named(w, {b.bucket_sprite});
-        if (bucket != rt::kNoSprite) d.sprite(bucket, 1, b.x, b.bucket_y);
+    for (const TitleLetter& t : kTitleLetters) {
+        const double letter_y = t.row == 1 ? kTitleLetterRow1Y : kTitleLetterRow2Y;
+        draw_text(w, bucket_column_x(t.column), letter_y, std::string(1, t.letter));
+    }
+    rt::DrawList& d = w.draw();
+    for (std::size_t n = 0; n < std::size(kTitleLetters); ++n) {
+        const TitleLetter& t = kTitleLetters[n];
+        const double bucket_y = t.row == 1 ? kBucketRow1Y : kBucketRow2Y;
+        if (bucket_sprites[n] != rt::kNoSprite) d.sprite(bucket_sprites[n], 1, bucket_column_x(t.column), bucket_y);
     }
     // The start-up object's title letters, drawn after this, rely on it.
     d.set_halign(rt::HAlign::center);
@@ -114,14 +98,14 @@ void PlayButton::on_draw(rt::World& w) {
 }
 
 void SettingsButton::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_settings_button"});
+    sprite = w.sprites().find("spr_settings_button");
     alpha = 0;
 }
 
 void SettingsButton::on_release(rt::World& w) { leave_title(w, rm_settings); }
 
 void TutorialButton::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_tutorial_button"});
+    sprite = w.sprites().find("spr_tutorial_button");
     {
         SaveFile save(w);
         first = save.read("settings", "first", 1);
@@ -136,7 +120,7 @@ void TutorialButton::on_create(rt::World& w) {
 void TutorialButton::on_press(rt::World& w) { leave_title(w, rm_tutorial); }
 
 void ChallengesButton::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_challenges_button"});
+    sprite = w.sprites().find("spr_challenges_button");
     alpha = 0;
     game_of(w).mode = 0;
     {
@@ -181,7 +165,7 @@ void FadeIn::on_draw(rt::World& w) {
 }
 
 void FallingLetter::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_falling_letter"});
+    sprite = w.sprites().find("spr_falling_letter");
     frame = static_cast<int>(w.random().irandom_range(1, 26));
     alpha = 0.5;
     vspeed = 1;

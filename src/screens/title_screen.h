@@ -3,8 +3,11 @@
 // settings, tutorial and challenges buttons, the start-up fade and the
 // decorative falling letter.
 #pragma once
+#include <array>
+#include <iterator>
+
+#include "core/startup.h"
 #include "runtime/instance.h"
-#include "runtime/sound.h"
 
 namespace game {
 
@@ -15,6 +18,8 @@ struct TitleControl : rt::Instance {
 
 struct PlayButton : TitleControl {
     double first = 0;  // the save file's `first`, read on creation (0 when missing)
+    // The bucket under each title letter, found once.
+    std::array<rt::SpriteId, std::size(kTitleLetters)> bucket_sprites{};
 
     void on_create(rt::World& w) override;
     void on_step(rt::World& w) override;
@@ -57,9 +62,5 @@ struct FallingLetter : rt::Instance {
     void on_create(rt::World& w) override;
     void on_step(rt::World& w) override;
 };
-
-// Brings a sound channel back to its first level: the level-0 loop alone,
-// afresh when a higher level was playing, untouched when it played alone.
-void restart_channel_at_first_level(rt::SoundModel& sound, const char* const* loops, int count);
 
 }  // namespace game

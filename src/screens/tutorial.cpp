@@ -59,7 +59,7 @@ void TutorialController::on_draw(rt::World& w) {
               {.valign = rt::VAlign::top, .wrap_width = 1000, .line_sep = 100});
 }
 
-void NextButton::on_create(rt::World& w) { sprite = sprite_named(w, {"spr_next"}); }
+void NextButton::on_create(rt::World& w) { sprite = w.sprites().find("spr_next"); }
 
 void NextButton::on_press(rt::World& w) {
     TutorialController* tc = page_controller(w);
@@ -73,7 +73,7 @@ void NextButton::on_press(rt::World& w) {
 
 void NextButton::on_draw(rt::World& w) { draw_text(w, x, y, "NEXT"); }
 
-void BackButton::on_create(rt::World& w) { sprite = sprite_named(w, {"spr_back"}); }
+void BackButton::on_create(rt::World& w) { sprite = w.sprites().find("spr_back"); }
 
 void BackButton::on_press(rt::World& w) {
     TutorialController* tc = page_controller(w);

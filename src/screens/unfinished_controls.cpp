@@ -27,17 +27,17 @@ double spawnfactor_of(double spawn) {
 }
 
 void SpawnSlider::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_slider"});
+    sprite = w.sprites().find("spr_slider");
     w.create(obj_mode_x_spawn, x, y, kKnobDepth);
 }
 
 void StrikeSlider::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_slider"});
+    sprite = w.sprites().find("spr_slider");
     w.create(obj_mode_x_strike, x, y, kKnobDepth);
 }
 
 void SpawnKnob::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_slider_knob"});
+    sprite = w.sprites().find("spr_slider_knob");
     frame = 0;
     spawn = game_of(w).spawnfactor;
 }
@@ -62,7 +62,7 @@ void SpawnKnob::on_draw(rt::World& w) {
 }
 
 void StrikeKnob::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_slider_knob"});
+    sprite = w.sprites().find("spr_slider_knob");
     frame = 0;
 }
 
@@ -70,14 +70,14 @@ void StrikeKnob::on_dragging(rt::World&) { frame = 1; }
 
 void StrikeKnob::on_drag_end(rt::World&) { frame = 0; }
 
-void WarnContinue::on_create(rt::World& w) { sprite = sprite_named(w, {"spr_save_button"}); }
+void WarnContinue::on_create(rt::World& w) { sprite = w.sprites().find("spr_save_button"); }
 
 void WarnContinue::on_press(rt::World& w) {
     game_of(w).save = 1;
     w.goto_room(rm_play);
 }
 
-void WarnPlay::on_create(rt::World& w) { sprite = sprite_named(w, {"spr_save_button"}); }
+void WarnPlay::on_create(rt::World& w) { sprite = w.sprites().find("spr_save_button"); }
 
 void WarnPlay::on_press(rt::World& w) {
     {
@@ -87,7 +87,7 @@ void WarnPlay::on_press(rt::World& w) {
     w.goto_room(rm_play);
 }
 
-void SaveButton::on_create(rt::World& w) { sprite = sprite_named(w, {"spr_save_button"}); }
+void SaveButton::on_create(rt::World& w) { sprite = w.sprites().find("spr_save_button"); }
 
 void SaveButton::on_release(rt::World& w) {
     auto* pc = w.first_as<PlayController>(obj_spawner);
@@ -97,7 +97,7 @@ void SaveButton::on_release(rt::World& w) {
 }
 
 void ContinueButton::on_create(rt::World& w) {
-    sprite = sprite_named(w, {"spr_save_button"});
+    sprite = w.sprites().find("spr_save_button");
     bool saved = false;
     {
         SaveFile save(w, "Save.ini");
