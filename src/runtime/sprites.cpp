@@ -49,7 +49,7 @@ std::optional<std::string> SpriteRegistry::load(const std::string& path) {
             return at_line(path, line_no, "the collision box is inside out");
         loaded.push_back(std::move(s));
     }
-    for (auto& s : loaded) sprites_.push_back(std::move(s));
+    for (auto& s : loaded) add(std::move(s));
     return std::nullopt;
 }
 
@@ -78,14 +78,15 @@ std::optional<std::string> SpriteRegistry::load_frame_extents(const std::string&
 }
 
 SpriteId SpriteRegistry::add(SpriteInfo info) {
+    const SpriteId id = count();
+    by_name_.emplace(info.name, id);  // the first sprite of a name keeps it
     sprites_.push_back(std::move(info));
-    return count() - 1;
+    return id;
 }
 
 SpriteId SpriteRegistry::find(const std::string& name) const {
-    for (int i = 0; i < count(); ++i)
-        if (sprites_[static_cast<std::size_t>(i)].name == name) return i;
-    return kNoSprite;
+    auto it = by_name_.find(name);
+    return it == by_name_.end() ? kNoSprite : it->second;
 }
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,7 @@ public:
 
 private:
     std::vector<SpriteInfo> sprites_;
+    std::unordered_map<std::string, SpriteId> by_name_;  // look-ups by name happen every frame
 };
 
 }  // namespace rt

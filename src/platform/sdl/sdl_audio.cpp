@@ -30,6 +30,7 @@ std::optional<std::string> SdlAudio::open(const std::vector<std::string>& sounds
         return std::nullopt;
     }
     rate_ = have.freq;
+    ramps_.reserve(sounds.size());
     for (const auto& name : sounds) {
         if (auto error = load(name, sound_path(assets_dir, name))) return error;
     }
@@ -98,12 +99,19 @@ void SdlAudio::mix(float* out, std::size_t frames) {
     // Each sound's gain ramps from where the last buffer ended to its value
     // at the end of this one.
     const double end_ms = real_time_ms() + static_cast<double>(frames) * 1000.0 / rate_;
-    std::map<std::string, std::pair<double, double>> ramps;
+    // A member list, reused: the audio thread allocates nothing per buffer.
+    ramps_.clear();
+    auto ramp_of = [&](const std::string& sound) -> const Ramp* {
+        for (const Ramp& r : ramps_) {
+            if (*r.sound == sound) return &r;
+        }
+        return nullptr;
+    };
     for (const auto& v : voices) {
-        if (ramps.count(v.sound)) continue;
+        if (ramp_of(v.sound)) continue;
         const double to = model_->gain_at(v.sound, end_ms);
         auto last = gains_.find(v.sound);
-        ramps[v.sound] = {last != gains_.end() ? last->second : to, to};
+        ramps_.push_back({&v.sound, last != gains_.end() ? last->second : to, to});
         gains_[v.sound] = to;
     }
 
@@ -113,7 +121,8 @@ void SdlAudio::mix(float* out, std::size_t frames) {
         const Clip& clip = clip_it->second;
         Cursor& cursor = cursors_[v.id];
         if (v.paused || cursor.done) continue;
-        const auto [from, to] = ramps[v.sound];
+        const Ramp* ramp = ramp_of(v.sound);
+        const double from = ramp->from, to = ramp->to;
         const double step = (to - from) / static_cast<double>(frames);
         for (std::size_t i = 0; i < frames; ++i) {
             const auto gain = static_cast<float>(from + step * static_cast<double>(i));

@@ -57,6 +57,11 @@ private:
     // The callback's own.
     std::unordered_map<rt::VoiceId, Cursor> cursors_;
     std::map<std::string, double> gains_;  // gain at the end of the last buffer
+    struct Ramp {
+        const std::string* sound;  // a voice's name, alive while the buffer mixes
+        double from, to;
+    };
+    std::vector<Ramp> ramps_;  // this buffer's gain ramps, one per sound
 };
 
 }  // namespace platform
