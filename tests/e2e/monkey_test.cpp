@@ -1,0 +1,106 @@
+// Random touches all over every screen for thousands of frames: the game
+// must never crash, leave its rooms or lose its save file, whatever is
+// pressed in whatever order (the sanitizer build runs this too).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <set>
+
+#include "app/game.h"
+#include "core/globals.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Taps, drags and holds at random points, with the odd space-key hold.
+rt::InputScript random_touches(unsigned seed, long frames) {
+    std::mt19937 rng(seed);
+    auto coord = [&](double max) { return static_cast<double>(rng() % static_cast<unsigned>(max)); };
+    rt::InputScript s;
+    long f = 1;
+    while (f < frames) {
+        f += 1 + static_cast<long>(rng() % 20);
+        const double x = coord(1080), y = coord(1920);
+        s.down(f, x, y);
+        const long hold = static_cast<long>(rng() % 30);
+        for (long n = 1; n <= hold; ++n) s.move(f + n, x + coord(40) - 20, y + coord(40) - 20);
+        f += hold + 1;
+        s.up(f, coord(1080), coord(1920));
+        if (rng() % 50 == 0) {
+            s.space(f, true);
+            s.space(f + 30, false);
+        }
+    }
+    return s;
+}
+
+TEST(Monkey, RandomTouchesNeverBreakTheGame) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        std::string dir = (fs::temp_directory_path() / "monkey_XXXXXX").string();
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        rt::World world;
+        game::StartOptions options;
+        options.assets_dir = GAME_ASSETS_DIR;
+        options.save_dir = dir;
+        options.seed = seed;
+        ASSERT_EQ(game::install(world, options).value_or(""), "");
+        constexpr long kFrames = 8000;
+        const rt::InputScript script = random_touches(seed, kFrames);
+        rt::HeadlessDriver driver(world);
+        std::set<std::string> visited;
+        for (long f = 0; f < kFrames && !world.game_ended(); ++f) {
+            driver.run_frame(script);
+            visited.insert(world.room_name());
+        }
+        EXPECT_GE(visited.size(), 3u) << "the touches should reach a few screens";
+        EXPECT_GE(world.room_index(), 0);
+        if (!world.game_ended()) {
+            EXPECT_EQ(world.frame(), kFrames);
+        }
+        rt::IniFile save;
+        save.open(world.save_folder(), "save.ini");
+        EXPECT_TRUE(save.key_exists("settings", "man"));
+        save.close();
+        fs::remove_all(dir);
+    }
+}
+
+// Drags from the rain into the buckets and back, as hurried play would do,
+// in a game started in the play room.
+TEST(Monkey, HurriedDragsInThePlayRoomKeepTheFieldSound) {
+    for (unsigned seed : {7u, 8u}) {
+        SCOPED_TRACE(seed);
+        std::string dir = (fs::temp_directory_path() / "monkey_XXXXXX").string();
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        rt::World world;
+        game::StartOptions options;
+        options.assets_dir = GAME_ASSETS_DIR;
+        options.save_dir = dir;
+        options.seed = seed;
+        options.start_room = "rm_play";
+        options.start_mode = 0;
+        ASSERT_EQ(game::install(world, options).value_or(""), "");
+        std::mt19937 rng(seed);
+        auto upto = [&](unsigned n) { return static_cast<double>(rng() % n); };
+        rt::InputScript s;
+        for (long f = 2; f < 5000; f += 4) {
+            const double x1 = 100 + upto(880), y1 = 150 + upto(1050);
+            const double x2 = upto(1080), y2 = 1000 + upto(900);
+            s.down(f, x1, y1).move(f + 1, (x1 + x2) / 2, (y1 + y2) / 2).up(f + 2, x2, y2);
+        }
+        rt::HeadlessDriver(world).run(5000, s);
+        EXPECT_EQ(world.frame(), 5000);
+        for (rt::Instance* i : world.all()) {
+            EXPECT_TRUE(std::isfinite(i->x) && std::isfinite(i->y)) << "kind " << i->kind;
+        }
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace
