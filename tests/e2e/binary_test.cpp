@@ -45,6 +45,29 @@ TEST_F(BinaryTest, RunsSixHundredFramesUnderDummyDrivers) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST_F(BinaryTest, ARecordedGameReplaysHeadlessToTheSameSaveFile) {
+    // Skip the splash, then press play on the title: the first run goes to the tutorial.
+    const std::string script = "20 down 540 960\n21 up 540 960\n60 down 540 560\n61 up 540 560\n"
+                               "90 space down\n120 space up\n";
+    std::ofstream(tmp.path() / "input.txt") << script;
+    fs::create_directories(tmp.path() / "a");
+    fs::create_directories(tmp.path() / "b");
+    const auto played = run_binary(kDummyDrivers,
+                                   {"--frames", "150", "--seed", "7", "--save-dir", (tmp.path() / "a").string(),
+                                    "--input", (tmp.path() / "input.txt").string(), "--record",
+                                    (tmp.path() / "rec.txt").string()},
+                                   tmp.path());
+    ASSERT_EQ(played.status, 0) << played.err;
+    const auto replayed = run_binary({}, {"--headless", "--frames", "150", "--seed", "7", "--save-dir",
+                                          (tmp.path() / "b").string(), "--input", (tmp.path() / "rec.txt").string()},
+                                     tmp.path());
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(read_file(tmp.path() / "rec.txt"), script);
+    const std::string saved = read_file(tmp.path() / "a" / "save.ini");
+    EXPECT_NE(saved.find("first=0"), std::string::npos) << saved;
+    EXPECT_EQ(read_file(tmp.path() / "b" / "save.ini"), saved);
+}
+
 TEST_F(BinaryTest, HeadlessRunsSixHundredFrames) {
     const auto r = run_binary({}, with_save_dir({"--headless", "--frames", "600", "--seed", "7"}), tmp.path());
     EXPECT_EQ(r.status, 0) << r.err;

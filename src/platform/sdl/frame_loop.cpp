@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "app/game.h"
 #include "platform/sdl/sdl_audio.h"
@@ -36,7 +37,9 @@ public:
         if (auto e = renderer_.open(window_.get())) return fail(*e, 1);
         if (auto e = renderer_.load_assets(world_, options_.assets_dir)) return fail(*e, 2);
         if (auto e = audio_.open(game::sound_names(), options_.assets_dir)) return fail(*e, 2);
-        return loop();
+        const int status = loop();
+        if (auto failed = save_recording()) return *failed;
+        return status;
     }
 
 private:
@@ -101,6 +104,7 @@ private:
         input.touch.insert(input.touch.end(), real.touch.begin(), real.touch.end());
         input.space_held = input.space_held || real.space_held;
 
+        if (!options_.record_file.empty()) record(world_.frame() + 1, input, viewport);
         world_.clock().set(real_time_ms());
         world_.step_frame(input);
         audio_.sync(world_.sound());
@@ -116,8 +120,31 @@ private:
         return std::nullopt;
     }
 
+    // Keeps a frame's input as a script in screen units of the 1080x1920 view.
+    void record(long frame, const rt::FrameInput& input, const rt::DeviceViewport& vp) {
+        for (const rt::TouchEvent& e : input.touch) {
+            const double x = (e.raw_x - vp.x) * kViewWidth / vp.w;
+            const double y = (e.raw_y - vp.y) * kViewHeight / vp.h;
+            if (e.type == rt::TouchEvent::Type::down) recorded_.down(frame, x, y);
+            if (e.type == rt::TouchEvent::Type::move) recorded_.move(frame, x, y);
+            if (e.type == rt::TouchEvent::Type::up) recorded_.up(frame, x, y);
+        }
+        if (input.space_held != space_recorded_) recorded_.space(frame, input.space_held);
+        space_recorded_ = input.space_held;
+    }
+
+    std::optional<int> save_recording() const {
+        if (options_.record_file.empty()) return std::nullopt;
+        std::ofstream out(options_.record_file);
+        out << recorded_.to_text();
+        if (!out.flush()) return fail("cannot write the recording " + options_.record_file, 1);
+        return std::nullopt;
+    }
+
     rt::World& world_;
     const Options& options_;
+    rt::InputScript recorded_;
+    bool space_recorded_ = false;
     const rt::InputScript& script_;
     std::vector<Screenshot> shots_;
     std::size_t next_shot_ = 0;

@@ -47,6 +47,8 @@ std::optional<Options> parse_command_line(int argc, const char* const* argv, std
             if (!value(&o.assets_dir) || o.assets_dir.empty()) return fail("--assets needs a folder");
         } else if (arg == "--input") {
             if (!value(&o.input_file) || o.input_file.empty()) return fail("--input needs a file");
+        } else if (arg == "--record") {
+            if (!value(&o.record_file) || o.record_file.empty()) return fail("--record needs a file");
         } else if (arg == "--room") {
             if (!value(&o.room) || o.room.empty()) return fail("--room needs a room name");
         } else if (arg == "--mode") {
@@ -88,6 +90,9 @@ Options:
   --save-dir DIR       folder of save.ini (default: the user's data folder)
   --assets DIR         assets folder (default: the assets folder beside the binary)
   --input FILE         scripted touch and key input (format below)
+  --record FILE        write every frame's touch and key input to FILE at the
+                       end, in the same format: with the same --seed, --input
+                       FILE plays the game again frame for frame
   --screenshot F:FILE  save what the renderer shows after frame F as a PNG of
                        1080x1920; may be repeated; also works with
                        SDL_VIDEODRIVER=offscreen or dummy (software renderer)

@@ -19,6 +19,7 @@ struct Options {
     std::string save_dir;
     std::string assets_dir;  // empty: the assets folder beside the binary
     std::string input_file;
+    std::string record_file;  // the frames' input written here at the end, as an input script
     std::string room;
     int mode = -1;
     std::vector<Screenshot> screenshots;
