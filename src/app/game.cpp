@@ -72,18 +72,28 @@ std::optional<std::string> load_assets(rt::World& w, Game& g) {
             return "error: sprite list " + sprites + ": spr_flower_1..4 must be sprites 18..21";
         }
     }
-    if (auto err = load_ttf_fonts(w, g.assets_dir + "/fonts")) return err;
+    if (auto err = load_ttf_fonts(w, fonts_dir(g.assets_dir))) return err;
     g.fnt_logo = w.fonts().find("fnt_logo");
     g.fnt_test = w.fonts().find("fnt_test");
     g.fnt_pause_small = w.fonts().find("fnt_pause_small");
     for (const std::string& s : sound_names()) {
-        if (auto err = need_file("sound", g.assets_dir + "/sounds/" + s + ".wav")) return err;
+        if (auto err = need_file("sound", sound_path(g.assets_dir, s))) return err;
     }
     g.wordlist_path = g.assets_dir + "/atw2-7check.txt";
     return check_word_list(g.wordlist_path);
 }
 
 }  // namespace
+
+std::string sprite_path(const std::string& assets_dir, const std::string& sprite) {
+    return assets_dir + "/sprites/" + sprite + ".png";
+}
+
+std::string sound_path(const std::string& assets_dir, const std::string& sound) {
+    return assets_dir + "/sounds/" + sound + ".wav";
+}
+
+std::string fonts_dir(const std::string& assets_dir) { return assets_dir + "/fonts"; }
 
 const std::vector<std::string>& sound_names() {
     static const std::vector<std::string> names = [] {

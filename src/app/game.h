@@ -23,7 +23,12 @@ struct Game;  // the application's globals (core/globals.h)
 // and starts the first room. On failure returns one line naming the file.
 std::optional<std::string> install(rt::World& world, const StartOptions& options);
 
-// Sounds the front end loads from <assets>/sounds/<name>.wav.
+// Sounds the front end loads (see sound_path).
 const std::vector<std::string>& sound_names();
+
+// Where the assets folder keeps each kind of file.
+std::string sprite_path(const std::string& assets_dir, const std::string& sprite);  // PNG
+std::string sound_path(const std::string& assets_dir, const std::string& sound);    // WAV
+std::string fonts_dir(const std::string& assets_dir);
 
 }  // namespace game

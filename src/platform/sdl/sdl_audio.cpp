@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sdl/startup.h"
+#include "app/game.h"
 
 namespace platform {
 
@@ -32,7 +32,7 @@ std::optional<std::string> SdlAudio::open(const std::vector<std::string>& sounds
     rate_ = have.freq;
     ramps_.reserve(sounds.size());
     for (const auto& name : sounds) {
-        if (auto error = load(name, sound_path(assets_dir, name))) return error;
+        if (auto error = load(name, game::sound_path(assets_dir, name))) return error;
     }
     SDL_PauseAudioDevice(device_, 0);
     return std::nullopt;

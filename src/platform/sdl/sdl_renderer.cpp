@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/game.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/sdl/startup.h"
 
 namespace platform {
 
@@ -42,7 +42,7 @@ std::optional<std::string> SdlRenderer::load_assets(rt::World& world, const std:
     sprites_.assign(static_cast<std::size_t>(sprites.count()), nullptr);
     for (rt::SpriteId id = 0; id < sprites.count(); ++id) {
         const rt::SpriteInfo& info = *sprites.get(id);
-        const std::string path = sprite_path(assets_dir, info.name);
+        const std::string path = game::sprite_path(assets_dir, info.name);
         SDL_Texture* texture = IMG_LoadTexture(renderer_, path.c_str());
         if (!texture) return "sprite image " + path + ": " + IMG_GetError();
         sprites_[static_cast<std::size_t>(id)] = texture;
@@ -54,7 +54,7 @@ std::optional<std::string> SdlRenderer::load_assets(rt::World& world, const std:
                    std::to_string(info.width) + "x" + std::to_string(info.height);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
-    return text_.load(world.fonts(), fonts_dir(assets_dir));
+    return text_.load(world.fonts(), game::fonts_dir(assets_dir));
 }
 
 void SdlRenderer::draw_sprite(const rt::SpriteRegistry& sprites, const rt::SpriteCmd& cmd,

@@ -15,16 +15,6 @@ std::string default_assets_dir() {
     return (exe.parent_path() / "assets").string();
 }
 
-std::string sprite_path(const std::string& assets_dir, const std::string& sprite) {
-    return assets_dir + "/sprites/" + sprite + ".png";
-}
-
-std::string sound_path(const std::string& assets_dir, const std::string& sound) {
-    return assets_dir + "/sounds/" + sound + ".wav";
-}
-
-std::string fonts_dir(const std::string& assets_dir) { return assets_dir + "/fonts"; }
-
 std::optional<std::string> install_game(rt::World& world, const Options& options) {
     game::StartOptions start;
     start.assets_dir = options.assets_dir;
@@ -36,7 +26,7 @@ std::optional<std::string> install_game(rt::World& world, const Options& options
 
     std::error_code ec;
     for (rt::SpriteId id = 0; id < world.sprites().count(); ++id) {
-        const auto path = sprite_path(options.assets_dir, world.sprites().get(id)->name);
+        const auto path = game::sprite_path(options.assets_dir, world.sprites().get(id)->name);
         if (!std::filesystem::is_regular_file(path, ec)) return "sprite image " + path + ": missing";
     }
     return std::nullopt;

@@ -24,8 +24,4 @@ std::optional<rt::InputScript> load_input(const Options& options, std::string* e
 // Prints an error line on stderr, prefixed with "error: " unless it has it.
 void print_error(const std::string& line);
 
-std::string sprite_path(const std::string& assets_dir, const std::string& sprite);
-std::string sound_path(const std::string& assets_dir, const std::string& sound);
-std::string fonts_dir(const std::string& assets_dir);
-
 }  // namespace platform
