@@ -39,17 +39,32 @@ rt::InputScript random_touches(unsigned seed, long frames) {
     return s;
 }
 
+// A whole game installed with the real assets, its save file in a fresh folder.
+struct MonkeyGame {
+    fs::path dir;
+    rt::World world;
+    std::string error;
+    MonkeyGame(unsigned seed, const std::string& start_room) {
+        std::string d = (fs::temp_directory_path() / "monkey_XXXXXX").string();
+        if (!mkdtemp(d.data())) std::abort();
+        dir = d;
+        game::StartOptions options;
+        options.assets_dir = GAME_ASSETS_DIR;
+        options.save_dir = dir.string();
+        options.seed = seed;
+        options.start_room = start_room;
+        if (!start_room.empty()) options.start_mode = 0;
+        error = game::install(world, options).value_or("");
+    }
+    ~MonkeyGame() { fs::remove_all(dir); }
+};
+
 TEST(Monkey, RandomTouchesNeverBreakTheGame) {
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(seed);
-        std::string dir = (fs::temp_directory_path() / "monkey_XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir.data()), nullptr);
-        rt::World world;
-        game::StartOptions options;
-        options.assets_dir = GAME_ASSETS_DIR;
-        options.save_dir = dir;
-        options.seed = seed;
-        ASSERT_EQ(game::install(world, options).value_or(""), "");
+        MonkeyGame g(seed, "");
+        ASSERT_EQ(g.error, "");
+        rt::World& world = g.world;
         constexpr long kFrames = 8000;
         const rt::InputScript script = random_touches(seed, kFrames);
         rt::HeadlessDriver driver(world);
@@ -67,7 +82,6 @@ TEST(Monkey, RandomTouchesNeverBreakTheGame) {
         save.open(world.save_folder(), "save.ini");
         EXPECT_TRUE(save.key_exists("settings", "man"));
         save.close();
-        fs::remove_all(dir);
     }
 }
 
@@ -76,16 +90,9 @@ TEST(Monkey, RandomTouchesNeverBreakTheGame) {
 TEST(Monkey, HurriedDragsInThePlayRoomKeepTheFieldSound) {
     for (unsigned seed : {7u, 8u}) {
         SCOPED_TRACE(seed);
-        std::string dir = (fs::temp_directory_path() / "monkey_XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir.data()), nullptr);
-        rt::World world;
-        game::StartOptions options;
-        options.assets_dir = GAME_ASSETS_DIR;
-        options.save_dir = dir;
-        options.seed = seed;
-        options.start_room = "rm_play";
-        options.start_mode = 0;
-        ASSERT_EQ(game::install(world, options).value_or(""), "");
+        MonkeyGame g(seed, "rm_play");
+        ASSERT_EQ(g.error, "");
+        rt::World& world = g.world;
         std::mt19937 rng(seed);
         auto upto = [&](unsigned n) { return static_cast<double>(rng() % n); };
         rt::InputScript s;
@@ -99,7 +106,6 @@ TEST(Monkey, HurriedDragsInThePlayRoomKeepTheFieldSound) {
         for (rt::Instance* i : world.all()) {
             EXPECT_TRUE(std::isfinite(i->x) && std::isfinite(i->y)) << "kind " << i->kind;
         }
-        fs::remove_all(dir);
     }
 }
 
