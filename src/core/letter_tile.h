@@ -4,14 +4,11 @@
 #include <span>
 #include <string>
 
+#include "core/play_room.h"
 #include "runtime/instance.h"
 
 namespace game {
 
-// Play-field zones: presses, drops and juggles are judged by the rain-area
-// line; falling tiles stop at the landing line.
-constexpr double kRainAreaMaxY = 1200;
-constexpr double kLandingLineY = 1339;
 // Tiles this close under the spawn point are never pushed apart.
 constexpr double kPushFreeMaxY = 161;
 

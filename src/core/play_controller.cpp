@@ -4,7 +4,7 @@
 
 #include "core/format.h"
 #include "core/globals.h"
-#include "core/letter_tile.h"
+#include "core/play_room.h"
 #include "core/play_scripts.h"
 #include "core/sounds.h"
 #include "screens/save_file.h"

@@ -8,6 +8,11 @@
 
 namespace game {
 
+// Play-field zones: presses, drops and juggles are judged by the rain-area
+// line; falling tiles stop at the landing line, above every cell.
+constexpr double kRainAreaMaxY = 1200;
+constexpr double kLandingLineY = 1339;
+
 // Bucket cells centred at x = 90 + 180 * (column - 1), rows at these ys.
 constexpr double kBucketRow1Y = 1343;
 constexpr double kBucketRow2Y = 1523;
