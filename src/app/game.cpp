@@ -8,6 +8,7 @@
 #include "app/rooms.h"
 #include "core/globals.h"
 #include "core/play_scripts.h"
+#include "variants/variants.h"
 #include "core/playfield.h"
 #include "core/register_kinds.h"
 #include "core/sounds.h"
@@ -118,7 +119,7 @@ std::optional<std::string> install(rt::World& world, const StartOptions& options
 
     register_core_kinds(world.kinds());
     register_screen_kinds(world.kinds());
-    register_core_play_scripts();
+    register_play_scripts();
     for (rt::RoomDef& room : game_rooms()) world.add_room(std::move(room));
 
     if (!options.start_room.empty()) {

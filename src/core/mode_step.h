@@ -24,6 +24,8 @@ constexpr const char* kRejectedWord = "nullyyyy";
 
 struct StepRules {
     using Hook = std::function<void(PlayController&, rt::World&)>;
+    using WindowFilter = std::function<void(PlayController&, rt::World&, const WordWindow&)>;
+    using AcceptAction = std::function<void(PlayController&, rt::World&, int row, const std::string& word)>;
 
     // Phase 2. Empty: while strike > 3 add the score to the running points
     // counter and make sure the game-over screen exists; else count time down.
@@ -45,15 +47,27 @@ struct StepRules {
     bool read_reversed = false;
     // After both words are built, before the comparison; may replace a word by
     // a rejected-word value.
-    std::function<void(PlayController&, rt::World&, const WordWindow&)> window_filter;
+    WindowFilter window_filter;
     // Window lengths compared with the list (index = length).
     bool searched_length[7] = {false, false, true, true, true, true, true};
     // Points per match. Empty: the window's own points.
     std::function<double(const PlayController&, const WordWindow&)> window_points;
     // At each match, for the matched row (1 or 2) and its word.
-    std::function<void(PlayController&, rt::World&, int row, const std::string& word)>
-        accept_action;
+    AcceptAction accept_action;
 };
+
+// One row of a family's table: a mode and the rules of its step.
+struct ModeRules {
+    int mode = 0;
+    StepRules rules;
+};
+
+// Compares only the window lengths from `shortest` to `longest`.
+inline void search_only(StepRules& rules, int shortest, int longest) {
+    for (int length = 2; length <= 6; ++length) {
+        rules.searched_length[length] = length >= shortest && length <= longest;
+    }
+}
 
 // The normal step with the given rules.
 void run_mode_step(PlayController& pc, rt::World& w, const StepRules& rules);

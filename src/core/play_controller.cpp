@@ -1,6 +1,5 @@
 #include "core/play_controller.h"
 
-#include <cstdio>
 
 #include "core/format.h"
 #include "core/globals.h"
@@ -51,22 +50,14 @@ void PlayController::on_create(rt::World& w) {
     save = 0;
     juggle = juggle_check = 0;
     w.set_drag_time(0);
-    modevar = 0.0;
-    modevar1 = 0.0;
-    modevar50 = 1.0;
-    modevar51 = 0.0;
+    mode_state = ModeState{};
+    modevar50 = 1;
+    modevar51 = 0;
     text = mode_title(g.mode);
-
-    if (!has_play_script(step_script_of_mode(g.mode))) {
-        std::fprintf(stderr, "error: mode %d (\"%s\") cannot be played in this build\n", g.mode,
-                     text.c_str());
-        w.goto_room("rm_main");
-    }
 }
 
 void PlayController::on_step(rt::World& w) {
-    const int script = step_script_of_mode(game_of(w).mode);
-    if (has_play_script(script)) run_play_script(script, *this, w);
+    run_play_script(step_script_of_mode(game_of(w).mode), *this, w);
 }
 
 void PlayController::on_key_space(rt::World& w) { game_of(w).score += 10; }
@@ -102,18 +93,23 @@ void PlayController::on_drag_end_anywhere(rt::World& w) {
     }
 }
 
-std::string modevar_text(const ModeVar& v) {
-    struct Printer {
-        std::string operator()(double d) const { return number_text(d); }
-        std::string operator()(const std::string& s) const { return s; }
-        std::string operator()(const std::vector<std::string>& list) const {
-            std::string out = "[";
-            for (std::size_t n = 0; n < list.size(); ++n) out += (n ? "," : "") + list[n];
-            return out + "]";
+std::string modevar_text(const ModeState& state) {
+    if (!state.accepted_words.empty()) {
+        std::string out = "[";
+        for (std::size_t n = 0; n < state.accepted_words.size(); ++n) {
+            out += (n ? "," : "") + state.accepted_words[n];
         }
-        std::string operator()(const TileRef& t) const { return "tile " + std::to_string(t.id); }
-    };
-    return std::visit(Printer{}, v);
+        return out + "]";
+    }
+    if (state.cycle_index != 0) return std::to_string(state.cycle_index);
+    if (state.length_step != 0) return std::to_string(state.length_step);
+    if (state.removed_tile != 0) return "tile " + std::to_string(state.removed_tile);
+    return "0";
+}
+
+std::string modevar1_text(const ModeState& state) {
+    if (!state.cycle_letter.empty()) return state.cycle_letter;
+    return std::to_string(state.burst_frames_left);
 }
 
 const std::string& mode_title(int mode) {

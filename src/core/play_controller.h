@@ -4,7 +4,6 @@
 #pragma once
 #include <array>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "core/objects.h"
@@ -12,13 +11,23 @@
 
 namespace game {
 
-// A per-mode slot: a number, a text, a list of texts or a reference to a tile.
-struct TileRef {
-    rt::InstanceId id = 0;
-    bool operator==(const TileRef&) const = default;
+// The state that a few modes keep, each member typed for the mode that uses
+// it; a new controller (a new game) starts every member at its start value.
+// The diagnostic overlay prints them on its "modevar" and "modevar1" lines: a
+// game plays one mode, so at most one member of a line leaves its start value.
+struct ModeState {
+    // "modevar"
+    std::vector<std::string> accepted_words;  // no repeats: slots, "" empty; none before the first step
+    int cycle_index = 0;                      // letter cycles: the current letter's place in a..z
+    int length_step = 0;                      // length cycle: the compared length less 2
+    rt::InstanceId removed_tile = 0;          // random removal: the tile chosen last
+    // "modevar1"
+    std::string cycle_letter;   // letter cycles: the current letter; none before the first step
+    int burst_frames_left = 0;  // bursts: spawn attempts still forced
 };
-using ModeVar = std::variant<double, std::string, std::vector<std::string>, TileRef>;
-std::string modevar_text(const ModeVar& v);  // as the diagnostic overlay prints it
+// The overlay's texts of the two lines.
+std::string modevar_text(const ModeState& state);
+std::string modevar1_text(const ModeState& state);
 
 struct PlayController : rt::Instance {
     // Settings and best score, read on creation.
@@ -52,7 +61,10 @@ struct PlayController : rt::Instance {
     double save = 0;
     double juggle = 0, juggle_check = 0;
 
-    ModeVar modevar = 0.0, modevar1 = 0.0, modevar50 = 1.0, modevar51 = 0.0;
+    ModeState mode_state;
+    // The mixed challenge: the score at its last draw and the mode it drew.
+    double modevar50 = 1;
+    int modevar51 = 0;
     std::string text;  // the mode banner
 
     // Loop counters and word-check scratch that steps set before use.

@@ -1,5 +1,6 @@
 #include "core/play_scripts.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
@@ -104,19 +105,25 @@ void run_delete(PlayController& pc, rt::World& w) {
     }
 }
 
-void run_time(PlayController& pc, rt::World& w) {
-    const double score = game_of(w).score;
+double normal_base_delay(double score) { return score <= 1000 ? 210 - 0.07 * score : 280 - 0.14 * score; }
+double early_base_delay(double score) { return 210 - 0.07 * score; }
+double gentle_base_delay(double score) { return score <= 1000 ? 210 - 0.07 * score : 170 - 0.03 * score; }
+
+void set_spawn_delay(PlayController& pc, double score, BaseDelay base, double shortest) {
     const double n = pc.vowel_count + pc.consonant_count;
     if (score == 0) {
         pc.time = 140;
     } else {
-        pc.timeto = score <= 1000 ? round_half_even(210 - 0.07 * score)
-                                  : round_half_even(280 - 0.14 * score);
+        pc.timeto = round_half_even(base(score));
         const double factor = n <= 8 ? n * 0.125 : n < 12 ? 1 : 0.5 * n - 5;
         pc.time = pc.timeto * factor;
     }
     pc.time = pc.time / (1 + 0.02 * pc.juggle * pc.juggle);
-    pc.time = std::clamp(pc.time, 15.0, 600.0);
+    pc.time = std::clamp(pc.time, shortest, 600.0);
+}
+
+void run_time(PlayController& pc, rt::World& w) {
+    set_spawn_delay(pc, game_of(w).score, normal_base_delay, kShortestDelay);
 }
 
 void register_core_play_scripts() {

@@ -66,9 +66,9 @@ void Flower::draw_overlay(rt::World& w) const {
     line(300, 550, "juggle check: ", number_text(pc->juggle_check));
     line(300, 600, "mode: ", number_text(game_of(w).mode));
     line(540, 950, "DEBUG MODE", "");
-    line(540, 650, "modevar:", modevar_text(pc->modevar));
-    line(540, 700, "modevar1:", modevar_text(pc->modevar1));
-    line(300, 750, "modevar51: ", modevar_text(pc->modevar51));
+    line(540, 650, "modevar:", modevar_text(pc->mode_state));
+    line(540, 700, "modevar1:", modevar1_text(pc->mode_state));
+    line(300, 750, "modevar51: ", std::to_string(pc->modevar51));
 }
 
 // --- flower pot ---

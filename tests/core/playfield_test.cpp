@@ -116,7 +116,7 @@ TEST(Flower, OverlayListsTheControllersCountersInRoomsAfterTheSettings) {
         pc->time = 87.5;
         pc->spawn_index = game::letter_kind('E');
         pc->lettermax[static_cast<std::size_t>(game::letter_kind('E'))] = 2;
-        pc->modevar1 = std::string("qu");
+        pc->mode_state.cycle_letter = "q";
         pf.game().mode = 0;
         pf.flower()->debug = 1500;
         pf.run(1);
@@ -137,7 +137,7 @@ TEST(Flower, OverlayListsTheControllersCountersInRoomsAfterTheSettings) {
         expect_text("mode: 0", 300, 600);
         expect_text("DEBUG MODE", 540, 950);
         expect_text("modevar:0", 540, 650);
-        expect_text("modevar1:qu", 540, 700);
+        expect_text("modevar1:q", 540, 700);
         expect_text("modevar51: 0", 300, 750);
     }
 }
