@@ -4,6 +4,7 @@
 
 #include "bench_setup.h"
 #include "core/mode_step.h"
+#include "variants/variants.h"
 
 namespace {
 
@@ -16,19 +17,30 @@ struct Board {
 constexpr Board kBoards[] = {
     {"qzxqzx", "vkjvkj"},  // no word anywhere: every window compared
     {"tomble", "wuskae"},
+    {"eqzxqe", "vkejve"},  // no word, but an e in every window: mode 1's filter lets all through
 };
 
-void word_check(benchmark::State& state, bool literal) {
+void word_check(benchmark::State& state, bool literal, const game::StepRules& rules) {
     BenchPlayRoom room;
     room.g->words.set_literal_scan(literal);
     const Board& board = kBoards[state.range(0)];
     room.lay(board.row1, board.row2);
-    const game::StepRules normal;
     for (auto _ : state) {
         room.controller().check = 1;
-        game::run_word_check(room.controller(), room.world, normal);
+        game::run_word_check(room.controller(), room.world, rules);
         benchmark::DoNotOptimize(room.g->score);
     }
+}
+
+void word_check(benchmark::State& state, bool literal) { word_check(state, literal, game::StepRules{}); }
+
+// The boards under a mode's rules: a window filter (mode 1, words with
+// an e), reversed reading (mode 26) and searched lengths (mode 35, five and
+// six letters only).
+void mode_word_check(benchmark::State& state, bool literal) {
+    const int mode = static_cast<int>(state.range(1));
+    state.SetLabel("mode " + std::to_string(mode));
+    word_check(state, literal, *game::step_rules_for_mode(mode));
 }
 
 // A board that scores drains and kills its tiles; each iteration gives them
@@ -57,8 +69,16 @@ void BM_WordCheck_LiteralScan(benchmark::State& s) { word_check(s, true); }
 void BM_ScoringWordCheck_Lookup(benchmark::State& s) { scoring_word_check(s, false); }
 void BM_ScoringWordCheck_LiteralScan(benchmark::State& s) { scoring_word_check(s, true); }
 
-BENCHMARK(BM_WordCheck_Lookup)->Arg(0)->Arg(1);
-BENCHMARK(BM_WordCheck_LiteralScan)->Arg(0)->Arg(1);
+void BM_ModeWordCheck_Lookup(benchmark::State& s) { mode_word_check(s, false); }
+void BM_ModeWordCheck_LiteralScan(benchmark::State& s) { mode_word_check(s, true); }
+
+BENCHMARK(BM_WordCheck_Lookup)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_WordCheck_LiteralScan)->Arg(0)->Arg(1)->Arg(2);
+// Arguments: the board, the mode (1 filtered, 26 reversed, 35 length-limited).
+// On board 0 mode 1's filter refuses every word, so the literal scan has
+// nothing to compare: its words are longer than every entry.
+BENCHMARK(BM_ModeWordCheck_Lookup)->ArgsProduct({{0, 1, 2}, {1, 26, 35}});
+BENCHMARK(BM_ModeWordCheck_LiteralScan)->ArgsProduct({{0, 1, 2}, {1, 26, 35}});
 BENCHMARK(BM_ScoringWordCheck_Lookup);
 BENCHMARK(BM_ScoringWordCheck_LiteralScan);
 

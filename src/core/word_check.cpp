@@ -217,13 +217,6 @@ bool compare_window(PlayController& pc, rt::World& w, const StepRules& rules, co
     return any;
 }
 
-// With no hook that reads or changes the window words, a window whose words
-// no entry can equal is passed over without building them; the words of the
-// last window are built at the end, so the fields end as they would.
-bool words_unwatched(const StepRules& rules, const WordLookup& words) {
-    return !rules.window_gate && !rules.window_filter && !rules.accept_action && !words.literal_scan();
-}
-
 bool window_may_match(const RowLetters& rows, const WordLookup& words, const WordWindow& win,
                       bool reversed) {
     if (!rows.single) return true;
@@ -235,6 +228,23 @@ bool window_may_match(const RowLetters& rows, const WordLookup& words, const Wor
     return false;
 }
 
+// A window may be passed over without building its words when nothing it
+// would compare can equal an entry: neither row's word as laid nor, where a
+// filter may put one in its place, the rejected word (no packable word). A
+// gate only reads, and a filter only replaces words by a rejected word, so
+// passing over changes nothing but the words the fields hold afterwards: the
+// last window passed over is built and filtered at the end, so they end as
+// they would. A filter that reads the words accepted so far judges them
+// alike then: they equal no entry of their block, and every word accepted in
+// between is an entry of its own.
+bool may_pass_over(const StepRules& rules, const RowLetters& rows, const WordLookup& words,
+                   const WordWindow& win) {
+    if (words.literal_scan()) return false;
+    if (!rules.searched_length[win.length()]) return true;
+    if (rules.window_filter && words.may_match(win.block, false, 0)) return false;
+    return !window_may_match(rows, words, win, rules.read_reversed);
+}
+
 }  // namespace
 
 void run_word_check(PlayController& pc, rt::World& w, const StepRules& rules) {
@@ -244,12 +254,10 @@ void run_word_check(PlayController& pc, rt::World& w, const StepRules& rules) {
     RowLetters rows;
     rows.read(field);
     const WordLookup& words = game_of(w).words;
-    const bool unwatched = words_unwatched(rules, words);
     const WordWindow* unbuilt = nullptr;  // the last window passed over unbuilt
     for (const WordWindow& win : kWordWindows) {
         if (rules.window_gate && !rules.window_gate(pc, win)) continue;
-        if (unwatched && (!rules.searched_length[win.length()] ||
-                          !window_may_match(rows, words, win, rules.read_reversed))) {
+        if (may_pass_over(rules, rows, words, win)) {
             unbuilt = &win;
             continue;
         }
@@ -263,6 +271,7 @@ void run_word_check(PlayController& pc, rt::World& w, const StepRules& rules) {
     if (unbuilt) {
         build_window_word(pc.word1, field, rows, *unbuilt, 1, rules.read_reversed);
         build_window_word(pc.word2, field, rows, *unbuilt, 2, rules.read_reversed);
+        if (rules.window_filter) rules.window_filter(pc, w, *unbuilt);
     }
     kill_on_blank_cells(pc, field);
     pc.check = 0;

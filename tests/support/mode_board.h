@@ -63,6 +63,7 @@ public:
         for (rt::Instance* i : field.world.all()) {
             if (game::is_letter_kind(i->kind)) field.world.destroy(*i);
         }
+        field.run(1);  // frees them: destroyed instances wait for the frame's end
         field.game().score = 0;
     }
 
