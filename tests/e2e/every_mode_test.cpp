@@ -286,7 +286,6 @@ TEST_P(ModeEntryAndReplay, EnteredFromItsCardThePlayedGameReplaysTheSame) {
     bot.play(kPlayFrames);
     if (HasFatalFailure()) return;
     EXPECT_GE(bot.landed, 5) << bot.drags << " drags";
-    std::printf("DBG mode %d drags %d landed %d score %g strike %g lastcheck %g lose %d text %s\n", mode, bot.drags, bot.landed, play.g().score, play.controller()->strike, bot.last_check_score, (int)play.world.exists(game::obj_lose_screen), play.controller()->text.c_str());
     EXPECT_EQ(play.g().mode, mode);
     EXPECT_TRUE(right_banner(mode, play.controller()->text));
     if (mode == game::kEndlessMode) {

@@ -112,21 +112,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NoRepeats, TheMarkerFillsSlotZeroAtTheStartOfEveryStep) {
     ModeBoard b;
-    b.use_words({"cat"});
+    b.use_words({"at", "dog"});
     EXPECT_TRUE(state(b).accepted_words.empty()) << "a new game has no list";
     begin_step(b, 13);
     EXPECT_EQ(state(b).accepted_words, std::vector<std::string>{kMarker}) << "the marker makes it one slot";
-    state(b).accepted_words = {"cat", "", "dog"};
+    state(b).accepted_words = {"at", "", "dog"};
     begin_step(b, 13);
     EXPECT_EQ(state(b).accepted_words, (std::vector<std::string>{kMarker, "", "dog"}));
-    // A refused word reads as the marker; in the last window it is what word1 keeps.
     check_rows(b, 13, "    at", "");
-    b.use_words({"at"});
-    state(b).accepted_words = {kMarker, "", "at"};
+    EXPECT_EQ(b.score(), 5) << "a word only in slot 0 was overwritten: it is new again";
+    begin_step(b, 13);
+    // A refused word reads as the marker; in the last window it is what word1 keeps.
     check_rows(b, 13, "    at", "");
     EXPECT_EQ(b.pc()->word1, kMarker);
     EXPECT_EQ(b.score(), 0);
-    EXPECT_EQ(modevar_text(state(b)), "[nulllly,,at]") << "the overlay shows every slot";
+    EXPECT_EQ(modevar_text(state(b)), "[nulllly,,dog,,at]") << "the overlay shows every slot";
 }
 
 TEST(NoRepeats, TheListIsEmptiedOnceWhenTheGameOverScreenIsCreated) {
@@ -166,7 +166,7 @@ TEST(LetterCycle, TheLetterInForceHeldAnywhereOrFirst) {
         const char* word;
         bool in_14, in_42;
     } cases[] = {
-        {0, "at", true, true},   {0, "cat", true, false}, {0, "dog", false, false},
+        {0, "at", true, true},   {0, "cab", true, false}, {0, "dog", false, false},
         {2, "cat", true, true},  {2, "act", true, false}, {2, "at", false, false},
         {19, "at", true, false}, {19, "toe", true, true}, {25, "zoo", true, true},
         {25, "adz", true, false},
@@ -175,7 +175,7 @@ TEST(LetterCycle, TheLetterInForceHeldAnywhereOrFirst) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "mode " << mode << ", index " << c.index << ", " << c.word);
             ModeBoard b;
-            b.use_words({"at", "cat", "dog", "act", "toe", "zoo", "adz"});
+            b.use_words({"at", "cab", "cat", "dog", "act", "toe", "zoo", "adz"});
             state(b).cycle_index = c.index;
             begin_step(b, mode);
             EXPECT_EQ(state(b).cycle_letter, std::string(1, static_cast<char>('a' + c.index)));
@@ -249,35 +249,44 @@ INSTANTIATE_TEST_SUITE_P(
                            {true, "at", "", "a", 5, 1},
                        }})),
     [](const ::testing::TestParamInfo<std::tuple<int, CycleTrace>>& p) {
-        return "Mode" + std::to_string(std::get<0>(p.param)) + "Trace" + std::to_string(p.index % 3);
+        return "Mode" + std::to_string(std::get<0>(p.param)) + "From" + std::to_string(std::get<1>(p.param).start_index);
     });
 
 TEST(LetterCycle, TheSpawnBiasForcesTheTileOfTheIndexWhileNoneIsCounted) {
     struct Case {
-        int index;         // before the step
+        int index;  // before the step
         const char* parked;
-        char forced;       // 0: not forced
+        char forced;  // 0: the ordinary draw
     } cases[] = {
         {0, "", 'A'}, {7, "", 'H'}, {25, "", 'Z'},
         {26, "", 'A'},  // wrapped by the update: A, while the letter is still z
         {7, "EH", 0},
     };
+    // The due kind of one attempt on a fresh board, the world's draws seeded.
+    auto due_kind = [](int mode, const Case& c, unsigned long long seed, int* tiles_of_forced) {
+        ModeBoard b;
+        b.use_words({"at"});
+        b.park(c.parked);
+        b.field.world.random().seed_with(seed);
+        state(b).cycle_index = c.index;
+        begin_step(b, mode);
+        b.spawn_attempt(mode);
+        if (tiles_of_forced && c.forced) *tiles_of_forced = b.tiles_of(c.forced);
+        return b.pc()->spawn_index;
+    };
     for (int mode : {14, 42}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message() << "mode " << mode << ", index " << c.index << ", parked " << c.parked);
-            ModeBoard b;
-            b.use_words({"at"});
-            b.park(c.parked);
-            state(b).cycle_index = c.index;
-            begin_step(b, mode);
-            b.spawn_attempt(mode);
-            if (c.forced) {
-                EXPECT_EQ(b.tiles_of(c.forced), 1);
-                EXPECT_EQ(b.pc()->spawn_index, letter_kind(c.forced));
-            } else {
-                // H is counted: the tile is the ordinary draw (an H only if drawn).
-                EXPECT_EQ(b.pc()->lettermax[static_cast<std::size_t>(letter_kind('H'))], 1);
-                EXPECT_NE(b.pc()->time, 1) << "a forced tile would have set time to 1 and then the delay";
+            for (unsigned long long seed : {1ull, 2ull, 3ull, 4ull}) {
+                SCOPED_TRACE(::testing::Message() << "mode " << mode << ", index " << c.index << ", parked '"
+                                                  << c.parked << "', seed " << seed);
+                int tiles = 0;
+                const rt::KindId kind = due_kind(mode, c, seed, &tiles);
+                if (c.forced) {
+                    EXPECT_EQ(kind, letter_kind(c.forced));
+                    EXPECT_EQ(tiles, 1);
+                } else {
+                    EXPECT_EQ(kind, due_kind(0, c, seed, nullptr)) << "H is counted: as in the normal game";
+                }
             }
         }
     }

@@ -264,10 +264,10 @@ TEST_F(StatelessRules, ForcedTilePassesEitherHalfOfTheSpawnLimit) {
         double time;
     } cases[] = {
         {4, "", 0, 1, 'T', 140},  // a consonant on a vowel frame
-        {4, "ABCDFGH", 200, 1, 'T', 196 * 0.875},
+        {4, "ABCDFGH", 200, 1, 'T', 196 * 0.875},  // base delay 196, seven tiles counted
         // A vowel on a consonant frame where every common consonant is counted twice.
         {1, "AAIIOOUUTTNNSSHHRRDDLLCC", 0, 0, 'E', 140},
-        {1, "AAIOTTNNSS", 300, 0, 'E', 189},
+        {1, "AAIOTTNNSS", 300, 0, 'E', 189},  // base delay 189, ten tiles: all of it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " with \"" + c.parked + "\"");
