@@ -42,7 +42,12 @@ void Flower::on_step(rt::World& w) {
 void Flower::on_press(rt::World&) { debug += 100; }
 
 void Flower::on_draw(rt::World& w) {
-    rt::Instance::on_draw(w);
+    // In Endless the step shows spr_letters and a strike later in the frame
+    // raises the sprite one further, onto whatever sprite follows it; the
+    // flower only ever draws its own pictures: the stages and spr_letters.
+    const rt::SpriteId letters = w.sprites().find("spr_letters");
+    const rt::SpriteId shown = std::clamp(sprite, kFlowerFirstStage, std::max(kFlowerLastStage, letters));
+    if (visible) w.draw().sprite(shown, frame, x, y, xscale, yscale, alpha);
     if (debug > kDebugModeAt && w.room_index() > w.room_index_of("rm_settings")) draw_overlay(w);
 }
 

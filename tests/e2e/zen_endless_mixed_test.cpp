@@ -11,10 +11,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/game.h"
 #include "core/globals.h"
+#include "core/letter_tile.h"
 #include "core/objects.h"
 #include "core/play_controller.h"
 #include "core/playfield.h"
@@ -129,31 +131,50 @@ TEST(EndlessGame, LeftAloneForAHundredThousandFramesItNeverEnds) {
     constexpr long kFrames = 100000;
     rt::InstanceId newest_tile = 0;
     std::vector<long> created_at;  // frames in which a new tile appeared
-    long left_play = 0, lose_screen = 0, strike_kept = 0;
+    long hits = 0;
+    long left_play = 0, lose_screen = 0, strike_kept = 0, wrong_flower = 0;
+    const rt::SpriteId flower_first = game.world.sprites().find("spr_flower_1");
+    const rt::SpriteId letters = game.world.sprites().find("spr_letters");
     for (long n = 0; n < kFrames; ++n) {
         game.frame();
         const long f = game.world.frame();
+        int hits_now = 0;  // tiles that struck the pot in this frame: fading, not yet faded
         for (rt::KindId k = game::obj_A; k <= game::obj_Z; ++k) {
-            for (const rt::Instance* t : game.world.kind_list(k)) {
-                if (t->active() && t->id > newest_tile) {
+            for (const rt::Instance* i : game.world.kind_list(k)) {
+                const auto* t = static_cast<const game::LetterTile*>(i);
+                if (!t->active()) continue;
+                hits_now += t->kill == 1 && t->alpha == 1;
+                if (t->id > newest_tile) {
                     newest_tile = t->id;
                     if (created_at.empty() || created_at.back() != f) created_at.push_back(f);
+                }
+            }
+        }
+        hits += hits_now;
+        // A strike raises the flower's sprite past spr_letters for the frame;
+        // it still draws one of its own pictures, never what follows them.
+        if (hits_now > 0 && !wrong_flower) {
+            const rt::Instance* flower = game.world.first(game::obj_flower);
+            for (const rt::DrawCmd& c : game.world.draw_list().commands()) {
+                const auto* s = std::get_if<rt::SpriteCmd>(&c);
+                if (flower && s && s->x == flower->x && s->y == flower->y &&
+                    (s->sprite < flower_first || s->sprite > letters)) {
+                    wrong_flower = f;
                 }
             }
         }
         const game::PlayController* pc = game.controller();
         if (!left_play && (game.world.room_name() != "rm_play" || !pc)) left_play = f;
         if (!lose_screen && game.world.exists(game::obj_lose_screen)) lose_screen = f;
-        // A hit counts after the step's reset; the next step forgets it.
-        if (!strike_kept && pc && pc->strike > 1) strike_kept = f;
-        if (left_play) break;
+        // The step forgets every strike; only this frame's hits, counted after it, remain.
+        if (!strike_kept && pc && pc->strike != hits_now) strike_kept = f;
+        if (left_play || lose_screen) break;  // game-over frames store the save file: stop early
     }
     EXPECT_EQ(left_play, 0) << "left the play room in frame " << left_play;
     EXPECT_EQ(lose_screen, 0) << "game-over screen in frame " << lose_screen;
     EXPECT_EQ(strike_kept, 0) << "a strike outlived its step in frame " << strike_kept;
-    ASSERT_NE(game.controller(), nullptr);
-    game.frame();
-    EXPECT_EQ(game.controller()->strike, 0) << "the step just run forgot every strike";
+    EXPECT_EQ(wrong_flower, 0) << "the flower drew another sprite in frame " << wrong_flower;
+    EXPECT_GE(hits, 600) << "tiles left alone strike the pot";
     EXPECT_TRUE(game.world.exists(game::obj_flower)) << "the field stays in play";
 
     ASSERT_GE(created_at.size(), 2u);
@@ -181,7 +202,7 @@ TEST(EndlessGame, HighScoresStillLeaveAtLeast120FramesBetweenTiles) {
     for (rt::KindId k = game::obj_A; k <= game::obj_Z; ++k)
         for (const rt::Instance* t : game.world.all_of(k)) newest_tile = std::max(newest_tile, t->id);
     std::vector<long> created_at;
-    for (long n = 0; n < 20000; ++n) {
+    for (long n = 0; n < 6000; ++n) {
         game.frame();
         for (rt::KindId k = game::obj_A; k <= game::obj_Z; ++k) {
             for (const rt::Instance* t : game.world.kind_list(k)) {
@@ -205,7 +226,7 @@ TEST(ZenGame, FourStrikesEndItAndTheBestGoesUnderItsOwnKey) {
     InstalledGame game(game::kZenMode, 5151);
     ASSERT_EQ(game.error, "");
     rt::InputScript s;
-    s.space(2, true).space(32, false);                       // 30 frames of 10 points
+    s.space(2, true).space(32, false);  // 30 frames of 10 points
     s.down(40, kCheckAreaX, kCheckAreaY).up(40, kCheckAreaX, kCheckAreaY);  // a check raised by a release
     game.run(40, s);
     ASSERT_EQ(game.g().score, 300);

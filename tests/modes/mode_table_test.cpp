@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "core/play_controller.h"
 #include "core/play_scripts.h"
 #include "variants/variants.h"
 
@@ -19,6 +20,23 @@ TEST(ModeTable, EveryModeHasItsStepAndAllButTheMixedChallengeARow) {
     EXPECT_EQ(step_rules_for_mode(kEndlessMode + 1), nullptr);
     EXPECT_EQ(step_script_of_mode(kZenMode), 55);
     EXPECT_EQ(step_script_of_mode(kEndlessMode), 56);
+}
+
+// The banner of every mode, character for character.
+TEST(ModeTable, BannerTitles) {
+    const char* const titles[] = {
+        " ", "Easy E", "ChallengED", "Two Too Easy", "T Time", "Drying Up", "A Game", "Oh Boy",
+        "StarT Time", "I On The Prize", "Nice and EAsy", "E Theme Game", "eNgaging assigNmeNt",
+        "No Repeats", "Go Through It All", "Short Stuff", "Getting Long", "Super S",
+        "Really Jolly Rally", "Hahahah", "This Bonus Fuss", "RRRRev It Up", "All A Agony", "4 Square",
+        "worD", "Is -is- In It?", "sdrawkcaB", "unLimit the L", "Cross Your T's And Dot Your I's",
+        "See All These C's", "Rain Storm", "Length Doesn't Matter", "All for You", "I Owe You",
+        "Many M's", "Big Boys", "Utter Overachiever", "Wild Words", "Savory Start",
+        "Fun Spawn Rain Game", "Short to Long and Repeat", "Full of Fury", "Starting Cycle",
+        "Good Game", "Mind Your P's and Q's", "It's On", "Why Me?", "It's Raining Men!", "Bravo!",
+        "V is for Verbs", "Some of Everything!", "Zen Mode", "Endless Mode"};
+    static_assert(std::size(titles) == kEndlessMode + 1);
+    for (int mode = 0; mode <= kEndlessMode; ++mode) EXPECT_EQ(mode_title(mode), titles[mode]) << mode;
 }
 
 }  // namespace

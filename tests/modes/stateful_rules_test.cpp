@@ -5,7 +5,6 @@
 // runs them, then a word check or a spawn attempt.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -80,7 +79,7 @@ TEST_P(NoRepeatsTrace, SlotsAndScoresCheckByCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Traces, NoRepeatsTrace,
+    NoRepeats, NoRepeatsTrace,
     ::testing::Values(
         RepeatTrace{"row 1 then row 2, repeats and the words inside them",
                     {
@@ -102,9 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatTrace{"row 2 first",
                     {
                         {"", "cat   ", 14, "      ", "kkk   ", {kMarker, "", "", "cat"}},
-                        {"cat   ", "", 0, "lll   ", "      ", {kMarker, "", "", "cat"}},
+                        // refused in row 1 too, the word inside it new: n = 4, index 5
+                        {"cat   ", "", 5, "lkk   ", "      ", {kMarker, "", "", "cat", "", "at"}},
                     }},
-        RepeatTrace{"one new word twice in a row: the later window already sees it",
+        RepeatTrace{"one new word twice in row 1: the later window already sees it",
                     {
                         {"dogdog", "", 14, "kkklll", "      ", {kMarker, "", "dog"}},
                     }}),
@@ -222,7 +222,7 @@ TEST_P(LetterCycleTrace, IndexAndLetterCheckByCheck) {
 
 // The words begin with the letter, so both modes follow the same trace.
 INSTANTIATE_TEST_SUITE_P(
-    Traces, LetterCycleTrace,
+    LetterCycle, LetterCycleTrace,
     ::testing::Combine(
         ::testing::Values(14, 42),
         ::testing::Values(
@@ -330,7 +330,7 @@ TEST_P(LengthCycleTrace, StepCheckByCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Traces, LengthCycleTrace,
+    LengthCycle, LengthCycleTrace,
     ::testing::Values(
         LengthTrace{"one window a check: the gate is read as each window starts",
                     0,
@@ -430,12 +430,17 @@ TEST_P(StatefulFastCheck, FindsWhatTheLiteralScanFindsWithTheStateCarried) {
 
     int scored = 0;
     for (int n = 0; n < 250; ++n) {
+        // No listed word begins with x: mode 42 would stay there for good, so
+        // both boards are moved on past it alike.
+        const int index = state(fast).cycle_index;
+        const bool stuck = mode == 42 && index >= 0 && index <= 25 && beginning[static_cast<char>('a' + index)].empty();
+        for (ModeBoard* b : {&fast, &literal}) {
+            if (stuck) state(*b).cycle_index += 1;
+            begin_step(*b, mode);
+        }
         const std::string row1 = random_row();
         const std::string row2 = rng() % 6 == 0 ? row1 : random_row();
-        for (ModeBoard* b : {&fast, &literal}) {
-            begin_step(*b, mode);
-            check_rows(*b, mode, row1, row2);
-        }
+        for (ModeBoard* b : {&fast, &literal}) check_rows(*b, mode, row1, row2);
         ASSERT_EQ(outcome(fast), outcome(literal))
             << "mode " << mode << ", check " << n + 1 << " rows '" << row1 << "' '" << row2 << "'";
         scored += fast.score() > 0;
@@ -443,7 +448,7 @@ TEST_P(StatefulFastCheck, FindsWhatTheLiteralScanFindsWithTheStateCarried) {
     EXPECT_GT(scored, 80) << "most boards should score, or the state hardly moves";
 }
 
-INSTANTIATE_TEST_SUITE_P(CarriedState, StatefulFastCheck, ::testing::Values(13, 14, 42, 40));
+INSTANTIATE_TEST_SUITE_P(StatefulModes, StatefulFastCheck, ::testing::Values(13, 14, 42, 40));
 
 // ----------------------------------------------------------- spawn variants
 
@@ -465,7 +470,9 @@ TEST(SpawnVariantRemoval, OnlyAboveTheThresholdAndOnlyWithATile) {
         b.pc()->random_number_index = c.index;
         rules.random_removal(*b.pc(), b.field.world);
         EXPECT_EQ(state(b).removed_tile, c.removed ? t->id : 0);
-        if (t) EXPECT_EQ(t->kill, c.removed ? 1 : 0);
+        if (t) {
+            EXPECT_EQ(t->kill, c.removed ? 1 : 0);
+        }
     }
 }
 
@@ -508,20 +515,23 @@ TEST(SpawnVariantRemoval, AHeldTileCanBeTakenAndThenNoLongerFollowsTheTouch) {
     for (bool removed : {false, true}) {
         SCOPED_TRACE(removed ? "removed" : "not removed");
         ModeBoard b;
-        LetterTile* t = b.field.tile('M', 300, 600);
+        LetterTile* held = b.field.tile('M', 300, 600);
+        b.park("R");  // another tile, so a removal that passed over held tiles would still end
         const long f = b.field.next_frame();
         rt::InputScript s;
         s.down(f, 300, 600);
         b.field.run_script(s);
-        ASSERT_EQ(t->grab, 1);
+        ASSERT_EQ(held->grab, 1);
         if (removed) {
-            b.pc()->random_number_index = 95000;
-            ModeBoard::rules_of(5).random_removal(*b.pc(), b.field.world);
-            ASSERT_EQ(state(b).removed_tile, t->id);
+            for (int tries = 0; tries < 60 && state(b).removed_tile != held->id; ++tries) {
+                b.pc()->random_number_index = 95000;
+                ModeBoard::rules_of(5).random_removal(*b.pc(), b.field.world);
+            }
+            ASSERT_EQ(state(b).removed_tile, held->id) << "the held tile is never taken";
         }
         s.move(f + 1, 700, 900);
         b.field.run_script(s);
-        EXPECT_EQ(t->x > 600, !removed) << "x " << t->x;
+        EXPECT_EQ(held->x > 600, !removed) << "x " << held->x;
     }
 }
 
