@@ -75,7 +75,8 @@ std::string digest(rt::World& w) {
             << " " << i->xscale << "\n";
     }
     if (auto* pc = w.first_as<game::PlayController>(game::obj_spawner)) {
-        out << "strike " << pc->strike << " time " << pc->time << " banner '" << pc->text << "'\n";
+        out << "strike " << pc->strike << " time " << pc->time << " banner '" << pc->text << "' juggle "
+            << pc->juggle << " spawn " << pc->spawn_index << " " << pc->xspawn << " " << pc->difficulty << "\n";
     }
     return out.str();
 }
@@ -173,8 +174,8 @@ bool banner_drawn(const rt::World& w, const std::string& text) {
     return false;
 }
 
-// The bot: every kDragEvery frames it takes the oldest grown, live tile in
-// the middle of the rain and drags it to the first empty bucket cell (or, all
+// The bot: every kDragEvery frames it takes a grown, live tile in the middle
+// of the rain (the first by letter, then the oldest) and drags it to the first empty bucket cell (or, all
 // full, to the cells in turn), and every kSpaceEvery frames it holds space.
 class Bot {
 public:
@@ -285,7 +286,13 @@ TEST_P(ModeEntryAndReplay, EnteredFromItsCardThePlayedGameReplaysTheSame) {
     Bot bot(play);
     bot.play(kPlayFrames);
     if (HasFatalFailure()) return;
-    EXPECT_GE(bot.landed, 5) << bot.drags << " drags";
+    EXPECT_GE(bot.drags, 15);
+    if (mode == 5) {
+        // Random removal may drain a tile while it is carried.
+        EXPECT_GE(bot.landed, bot.drags / 2);
+    } else {
+        EXPECT_EQ(bot.landed, bot.drags) << "every carried tile snaps into its cell";
+    }
     EXPECT_EQ(play.g().mode, mode);
     EXPECT_TRUE(right_banner(mode, play.controller()->text));
     if (mode == game::kEndlessMode) {
