@@ -24,13 +24,10 @@ constexpr EndingChallenge kEndingChallenges[] = {
 std::vector<ModeRules> ending_challenge_rules() {
     std::vector<ModeRules> rows;
     for (const EndingChallenge& c : kEndingChallenges) {
-        StepRules rules;
         const std::string_view ending = c.ending;
-        rules.window_filter = window_filter_of(
-            [ending](const PlayController&, std::string_view word) { return word.ends_with(ending); });
-        rules.spawn_bias = spawn_bias_of(kinds_of(c.forced));
-        search_only(rules, c.shortest, 6);
-        rows.push_back({c.mode, std::move(rules)});
+        rows.push_back({c.mode, filtered_rules([ending](const PlayController&, std::string_view word) {
+                            return word.ends_with(ending);
+                        }, c.forced, c.shortest)});
     }
     return rows;
 }

@@ -21,14 +21,10 @@ constexpr InnerStringChallenge kInnerStringChallenges[] = {{25, "is", 4, "SI"}, 
 std::vector<ModeRules> inner_string_challenge_rules() {
     std::vector<ModeRules> rows;
     for (const InnerStringChallenge& c : kInnerStringChallenges) {
-        StepRules rules;
         const std::string_view inner = c.inner;
-        rules.window_filter = window_filter_of([inner](const PlayController&, std::string_view word) {
-            return word.find(inner) != std::string_view::npos;
-        });
-        rules.spawn_bias = spawn_bias_of(kinds_of(c.forced));
-        search_only(rules, c.shortest, 6);
-        rows.push_back({c.mode, std::move(rules)});
+        rows.push_back({c.mode, filtered_rules([inner](const PlayController&, std::string_view word) {
+                            return word.find(inner) != std::string_view::npos;
+                        }, c.forced, c.shortest)});
     }
     return rows;
 }

@@ -27,13 +27,11 @@ constexpr LetterChallenge kLetterChallenges[] = {
 std::vector<ModeRules> letter_challenge_rules() {
     std::vector<ModeRules> rows;
     for (const LetterChallenge& c : kLetterChallenges) {
-        StepRules rules;
         const std::string_view letters = c.letters;
-        rules.window_filter = window_filter_of(
-            c.needs_all ? WordTest([letters](const PlayController&, std::string_view w) { return holds_all(w, letters); })
-                        : WordTest([letters](const PlayController&, std::string_view w) { return holds_any(w, letters); }));
-        rules.spawn_bias = spawn_bias_of(kinds_of(c.forced));
-        rows.push_back({c.mode, std::move(rules)});
+        WordTest passes = c.needs_all
+            ? WordTest([letters](const PlayController&, std::string_view w) { return holds_all(w, letters); })
+            : WordTest([letters](const PlayController&, std::string_view w) { return holds_any(w, letters); });
+        rows.push_back({c.mode, filtered_rules(std::move(passes), c.forced)});
     }
     return rows;
 }

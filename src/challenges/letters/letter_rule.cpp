@@ -35,6 +35,14 @@ StepRules::Hook spawn_bias_of(std::function<rt::KindId(const PlayController&)> k
     };
 }
 
+StepRules filtered_rules(WordTest passes, std::string_view forced_capitals, int shortest) {
+    StepRules rules;
+    rules.window_filter = window_filter_of(std::move(passes));
+    rules.spawn_bias = spawn_bias_of(kinds_of(forced_capitals));
+    search_only(rules, shortest, 6);
+    return rules;
+}
+
 std::vector<rt::KindId> kinds_of(std::string_view capitals) {
     std::vector<rt::KindId> kinds;
     for (char c : capitals) kinds.push_back(letter_kind(c));

@@ -25,6 +25,11 @@ StepRules::Hook spawn_bias_of(std::vector<rt::KindId> kinds_in_test_order);
 // The same for one kind that the mode's state chooses at each attempt.
 StepRules::Hook spawn_bias_of(std::function<rt::KindId(const PlayController&)> kind);
 
+// The rules of a challenge that refuses every window word failing `passes`,
+// forces the kinds of `forced_capitals` (in test order) and compares the
+// window lengths from `shortest` to 6.
+StepRules filtered_rules(WordTest passes, std::string_view forced_capitals, int shortest = 2);
+
 // Letter kinds from their capitals, in the order written ("IT": I, then T).
 std::vector<rt::KindId> kinds_of(std::string_view capitals);
 
