@@ -1,7 +1,9 @@
-// One frame of play with 60 tiles in the field and a word check in it, and
-// one frame of a game over, which stores the save file every frame.
+// One frame of play with 60 tiles in the field and a word check in it, one
+// frame of a game over, which stores the save file every frame, and one
+// headless frame of the title screen with its rain of decorative letters.
 #include <benchmark/benchmark.h>
 
+#include "bench_game.h"
 #include "bench_setup.h"
 
 namespace {
@@ -43,6 +45,14 @@ void BM_GameOverFrame_StoresSaveFile(benchmark::State& state) {
     for (auto _ : state) room.world.step_frame({});
 }
 BENCHMARK(BM_GameOverFrame_StoresSaveFile);
+
+void BM_TitleFrame_Headless(benchmark::State& state) {
+    BenchGame game("rm_main");
+    game.driver.run(600);  // the rain has filled the screen by now
+    for (auto _ : state) game.driver.run_frame();
+    state.counters["instances"] = static_cast<double>(game.world.all().size());
+}
+BENCHMARK(BM_TitleFrame_Headless);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/cells.h"
 #include "core/globals.h"
@@ -84,10 +85,25 @@ void LetterTile::on_step(rt::World& w) {
     }
 }
 
-// Overlapping falling tiles part sideways, once per overlapping letter kind.
+// Overlapping falling tiles part sideways, once per overlapping letter kind:
+// for each kind in turn, the oldest tile of it that overlaps this one where
+// it stands by then. The tiles near enough are found in one query, over the
+// box widened by more than the tile can move here (one unit per kind); only
+// the tile itself moves between kinds, so each kind's answer is the same as
+// asking for that kind alone.
 void LetterTile::push_apart(rt::World& w) {
-    for (rt::KindId k = obj_A; k <= obj_Z; ++k) {
-        LetterTile* other = tile_place(w, *this, k);
+    constexpr double kReach = obj_Z - obj_A + 2;
+    static std::vector<rt::Instance*> near;  // reused: no allocation per frame
+    rt::Rect area = w.bounds(*this);
+    area.left -= kReach;
+    area.right += kReach;
+    w.instances_overlapping(*this, area, obj_A, obj_Z, near);
+    std::size_t n = 0;
+    for (rt::KindId k = obj_A; k <= obj_Z && n < near.size(); ++k) {
+        const rt::Rect box = w.bounds(*this);
+        LetterTile* other = nullptr;
+        for (; n < near.size() && near[n]->kind == k; ++n)
+            if (!other && box.overlaps(w.bounds(*near[n]))) other = static_cast<LetterTile*>(near[n]);
         if (!other || other->vspeed == 0 || other->grab != 0) continue;
         const bool other_movable = other->y > kPushFreeMaxY;
         if (x < other->x) {

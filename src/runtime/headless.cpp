@@ -1,5 +1,6 @@
 #include "runtime/headless.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -95,23 +96,54 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
     return script;
 }
 
+std::uint64_t InputScript::new_revision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+InputScript::InputScript(const InputScript& other) : frames_(other.frames_) {}
+
+InputScript::InputScript(InputScript&& other) noexcept : frames_(std::move(other.frames_)) {
+    other.revision_ = new_revision();
+}
+
+InputScript& InputScript::operator=(const InputScript& other) {
+    frames_ = other.frames_;
+    revision_ = new_revision();
+    return *this;
+}
+
+InputScript& InputScript::operator=(InputScript&& other) noexcept {
+    frames_ = std::move(other.frames_);
+    revision_ = new_revision();
+    other.revision_ = new_revision();
+    return *this;
+}
+
+// Scripts are mostly written in frame order, so the end is tried first.
+InputScript::Events& InputScript::events_at(long frame) {
+    revision_ = new_revision();
+    if (!frames_.empty() && frames_.rbegin()->first == frame) return frames_.rbegin()->second;
+    return frames_.try_emplace(frames_.end(), frame)->second;
+}
+
 InputScript& InputScript::down(long frame, double x, double y) {
-    frames_[frame].touch.push_back(TouchEvent{TouchEvent::Type::down, x, y});
+    events_at(frame).touch.push_back(TouchEvent{TouchEvent::Type::down, x, y});
     return *this;
 }
 
 InputScript& InputScript::move(long frame, double x, double y) {
-    frames_[frame].touch.push_back(TouchEvent{TouchEvent::Type::move, x, y});
+    events_at(frame).touch.push_back(TouchEvent{TouchEvent::Type::move, x, y});
     return *this;
 }
 
 InputScript& InputScript::up(long frame, double x, double y) {
-    frames_[frame].touch.push_back(TouchEvent{TouchEvent::Type::up, x, y});
+    events_at(frame).touch.push_back(TouchEvent{TouchEvent::Type::up, x, y});
     return *this;
 }
 
 InputScript& InputScript::space(long frame, bool held) {
-    frames_[frame].space = held;
+    events_at(frame).space = held;
     return *this;
 }
 
@@ -126,17 +158,43 @@ InputScript& InputScript::drag(long frame, double x1, double y1, double x2, doub
     return *this;
 }
 
+namespace {
+
+TouchEvent to_device(TouchEvent e, const DeviceViewport& vp) {
+    e.raw_x = vp.x + e.raw_x * vp.w / kScreenW;
+    e.raw_y = vp.y + e.raw_y * vp.h / kScreenH;
+    return e;
+}
+
+}  // namespace
+
 FrameInput InputScript::at(long frame, const DeviceViewport& vp) const {
     FrameInput input;
     if (auto it = frames_.find(frame); it != frames_.end()) {
-        for (TouchEvent e : it->second.touch) {
-            e.raw_x = vp.x + e.raw_x * vp.w / kScreenW;
-            e.raw_y = vp.y + e.raw_y * vp.h / kScreenH;
-            input.touch.push_back(e);
-        }
+        for (const TouchEvent& e : it->second.touch) input.touch.push_back(to_device(e, vp));
     }
     input.space_held = space_state(frame).value_or(false);
     return input;
+}
+
+void InputScript::Cursor::seek(const InputScript& script, long frame) {
+    revision_ = script.revision_;
+    next_frame_ = frame;
+    next_ = script.frames_.lower_bound(frame);
+    space_ = script.space_state(frame - 1);
+}
+
+void InputScript::Cursor::read(const InputScript& script, long frame, const DeviceViewport& vp,
+                               FrameInput& out) {
+    if (revision_ != script.revision_ || frame != next_frame_) seek(script, frame);
+    out.touch.clear();
+    if (next_ != script.frames_.end() && next_->first == frame) {
+        for (const TouchEvent& e : next_->second.touch) out.touch.push_back(to_device(e, vp));
+        if (next_->second.space) space_ = next_->second.space;
+        ++next_;
+    }
+    next_frame_ = frame + 1;
+    out.space_held = space_.value_or(false);
 }
 
 std::optional<bool> InputScript::space_state(long frame) const {
@@ -168,10 +226,10 @@ void HeadlessDriver::run_frame(const InputScript& script) {
     const long frame = world_.frame() + 1;
     world_.random().set_deterministic(true);
     world_.clock().set(static_cast<double>(frame) * 1000.0 / 60.0);
-    FrameInput input = script.at(frame, world_.device_viewport());
-    if (auto held = script.space_state(frame)) space_held_ = *held;
-    input.space_held = space_held_;
-    world_.step_frame(input);
+    cursor_.read(script, frame, world_.device_viewport(), input_);
+    if (auto held = cursor_.space()) space_held_ = *held;
+    input_.space_held = space_held_;
+    world_.step_frame(input_);
 }
 
 }  // namespace rt

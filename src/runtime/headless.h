@@ -10,6 +10,7 @@
 // units of the 1080x1920 portrait view; several events of one frame happen
 // in the order written.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,7 +20,17 @@
 namespace rt {
 
 class InputScript {
+    struct Events;
+    using FrameMap = std::map<long, Events>;
+
 public:
+    InputScript() = default;
+    InputScript(const InputScript& other);
+    InputScript(InputScript&& other) noexcept;
+    InputScript& operator=(const InputScript& other);
+    InputScript& operator=(InputScript&& other) noexcept;
+    ~InputScript() = default;
+
     // Parses a script; on error returns nothing and sets `error` to a
     // one-line message naming the line.
     static std::optional<InputScript> parse(const std::string& text, std::string* error);
@@ -34,6 +45,7 @@ public:
 
     // The input of one frame; screen units are mapped to device units through `vp`.
     // The space key is held from a "space down" until the next "space up".
+    // Searches the script: replays read it through a Cursor instead.
     FrameInput at(long frame, const DeviceViewport& vp) const;
     // Whether the space key is held after `frame`'s events; nothing when the
     // script says nothing about it up to that frame.
@@ -41,12 +53,38 @@ public:
     long last_frame() const;
     std::string to_text() const;
 
+    // Reads a script frame after frame, as `at` would, without searching it:
+    // it keeps its place and the space key's state. Reading the next frame of
+    // the same, unchanged script only steps forward; another frame, another
+    // script or a script changed since seeks again.
+    class Cursor {
+    public:
+        // Fills `out` (its buffers are reused) with the input of `frame`.
+        void read(const InputScript& script, long frame, const DeviceViewport& vp, FrameInput& out);
+        // The space key after the frame last read, as space_state gives it.
+        std::optional<bool> space() const { return space_; }
+
+    private:
+        void seek(const InputScript& script, long frame);
+
+        std::uint64_t revision_ = 0;  // of the script the place belongs to; 0: none
+        long next_frame_ = 0;
+        FrameMap::const_iterator next_;  // the first entry at or after next_frame_
+        std::optional<bool> space_;
+    };
+
 private:
     struct Events {
         std::vector<TouchEvent> touch;  // in screen units
         std::optional<bool> space;
     };
-    std::map<long, Events> frames_;
+    Events& events_at(long frame);
+
+    FrameMap frames_;
+    // Names this object in this state: new for every script made and every
+    // change, never reused, so a cursor can tell whether its place still holds.
+    std::uint64_t revision_ = new_revision();
+    static std::uint64_t new_revision();
 };
 
 // Runs a World without any window, sound device or real clock: the clock is
@@ -63,6 +101,8 @@ public:
 private:
     World& world_;
     bool space_held_ = false;
+    InputScript::Cursor cursor_;
+    FrameInput input_;  // reused from frame to frame
 };
 
 }  // namespace rt

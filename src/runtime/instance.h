@@ -65,6 +65,15 @@ private:
     friend class World;
     bool active_ = true;
     bool destroyed_ = false;
+    // The collision box as last computed, and what it was computed from:
+    // it holds while sprite, position and scale stay as they were.
+    struct BoxCache {
+        Rect box;
+        double x = 0, y = 0, xscale = 0, yscale = 0;
+        SpriteId sprite = kNoSprite;
+        bool valid = false;
+    };
+    mutable BoxCache box_cache_;
 };
 
 }  // namespace rt

@@ -80,6 +80,10 @@ std::optional<std::string> SpriteRegistry::load_frame_extents(const std::string&
 SpriteId SpriteRegistry::add(SpriteInfo info) {
     const SpriteId id = count();
     by_name_.emplace(info.name, id);  // the first sprite of a name keeps it
+    box_edges_.push_back(BoxEdges{static_cast<double>(info.bbox_left - info.origin_x),
+                                  static_cast<double>(info.bbox_top - info.origin_y),
+                                  static_cast<double>(info.bbox_right + 1 - info.origin_x),
+                                  static_cast<double>(info.bbox_bottom + 1 - info.origin_y)});
     sprites_.push_back(std::move(info));
     return id;
 }

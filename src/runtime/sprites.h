@@ -40,21 +40,26 @@ public:
     int count() const { return static_cast<int>(sprites_.size()); }
 
     // Collision box of a sprite placed at (x, y) with the given scales.
-    // Inline: every overlap, point and press test comes through here.
+    // Inline and without branches to mispredict: every overlap, point and
+    // press test comes through here.
     Rect bounds(SpriteId id, double x, double y, double xscale, double yscale) const {
-        const SpriteInfo* s = get(id);
-        if (!s) return Rect{};
-        Rect r{x + (s->bbox_left - s->origin_x) * xscale, y + (s->bbox_top - s->origin_y) * yscale,
-               x + (s->bbox_right + 1 - s->origin_x) * xscale,
-               y + (s->bbox_bottom + 1 - s->origin_y) * yscale};
+        if (id < 0 || id >= count()) return Rect{};
+        const BoxEdges& e = box_edges_[static_cast<std::size_t>(id)];
+        const double left = x + e.left * xscale, right = x + e.right * xscale;
+        const double top = y + e.top * yscale, bottom = y + e.bottom * yscale;
         // A mirrored sprite turns its box inside out.
-        if (r.left > r.right) std::swap(r.left, r.right);
-        if (r.top > r.bottom) std::swap(r.top, r.bottom);
-        return r;
+        const bool flip_x = left > right, flip_y = top > bottom;
+        return Rect{flip_x ? right : left, flip_y ? bottom : top, flip_x ? left : right, flip_y ? top : bottom};
     }
 
 private:
+    // The collision box's edges from the origin at scale 1 (right and bottom
+    // exclusive), one per sprite, packed for bounds().
+    struct BoxEdges {
+        double left, top, right, bottom;
+    };
     std::vector<SpriteInfo> sprites_;
+    std::vector<BoxEdges> box_edges_;
     std::unordered_map<std::string, SpriteId> by_name_;  // look-ups by name happen every frame
 };
 

@@ -9,23 +9,25 @@ namespace rt {
 // Each phase walks the instances as they stood when it began: instances
 // created during it wait for the next phase, and each is checked just before
 // its event, so a destruction, deactivation or reactivation acts at once.
-// (Nothing is freed before the end of the frame, so the pointers hold.)
+// Nothing is freed before the end of the frame and creation only appends, so
+// the first `count` entries are that snapshot, walked by index without a
+// copy (which also lets phases nest).
 template <class F>
 void World::for_each_active(F&& f) {
-    std::vector<Instance*> snapshot;
-    snapshot.reserve(instances_.size());
-    for (const auto& i : instances_) snapshot.push_back(i.get());
-    for (Instance* i : snapshot)
+    const std::size_t count = instances_.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        Instance* i = instances_[n].get();
         if (i->active()) f(*i);
+    }
 }
 
+// The targets are looked up as they are reached: no instance is freed during
+// a frame, so each id finds what it would have found at the start.
 template <class F>
 void World::for_each_drag_target(F&& f) {
-    std::vector<Instance*> targets;
-    for (InstanceId id : drag_targets_)
-        if (Instance* i = find_by_id(id)) targets.push_back(i);
-    for (Instance* i : targets)
-        if (i->active()) f(*i);
+    const std::size_t count = drag_targets_.size();
+    for (std::size_t n = 0; n < count && n < drag_targets_.size(); ++n)
+        if (Instance* i = find_by_id(drag_targets_[n]); i && i->active()) f(*i);
 }
 
 World::World() = default;
@@ -70,29 +72,14 @@ void World::step_frame(const FrameInput& input) {
         i.x += i.hspeed;
         i.y += i.vspeed;
     });
-    for_each_active([&](Instance& self) {
-        for (KindId kind : self.collision_kinds()) {
-            // By index up to the count at the start, without a copy: instances
-            // an overlap event creates are appended and wait for the next frame,
-            // and none is freed before the end of the frame.
-            const std::size_t count = of_kind(kind).size();
-            for (std::size_t n = 0; n < count; ++n) {
-                Instance* other = of_kind(kind)[n];
-                if (!self.active()) return;
-                if (other == &self || !other->active()) continue;
-                if (bounds(self).overlaps(bounds(*other))) self.on_collision(*this, *other);
-            }
-        }
-    });
+    for_each_active([&](Instance& self) { run_collisions(self); });
 
     // 4. draw, higher depth first; equal depths in creation order
     draw_.clear();
-    std::vector<Instance*> order;
-    for (const auto& i : instances_) order.push_back(i.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
-    for (Instance* i : order)
-        if (i->active()) i->on_draw(*this);
+    update_draw_order();
+    const std::size_t drawn = draw_order_.size();
+    for (std::size_t n = 0; n < drawn; ++n)
+        if (Instance* i = draw_order_[n]; i->active()) i->on_draw(*this);
 
     // 5. end
     free_destroyed();
@@ -101,6 +88,21 @@ void World::step_frame(const FrameInput& input) {
         return;
     }
     if (pending_room_ >= 0) enter_room(pending_room_);
+}
+
+// By index up to the count at the start, without a copy: instances an
+// overlap event creates are appended and wait for the next frame, and none
+// is freed before the end of the frame.
+void World::run_collisions(Instance& self) {
+    for (KindId kind : self.collision_kinds()) {
+        const std::size_t count = of_kind(kind).size();
+        for (std::size_t n = 0; n < count; ++n) {
+            Instance* other = of_kind(kind)[n];
+            if (!self.active()) return;
+            if (other == &self || !other->active()) continue;
+            if (bounds(self).overlaps(bounds(*other))) self.on_collision(*this, *other);
+        }
+    }
 }
 
 // --- rooms ---
@@ -174,7 +176,7 @@ Instance* World::create(KindId kind, double x, double y, int depth) {
     return inst;
 }
 
-void World::destroy(Instance& inst) { inst.destroyed_ = true; }
+void World::destroy(Instance& inst) { mark_destroyed(inst); }
 
 void World::deactivate_all_except(const Instance& keep) {
     for (auto& i : instances_)
@@ -217,28 +219,69 @@ std::vector<Instance*> World::all() const {
     return out;
 }
 
-const std::vector<Instance*>& World::of_kind(KindId kind) const {
-    static const std::vector<Instance*> none;
-    if (kind < 0 || static_cast<std::size_t>(kind) >= by_kind_.size()) return none;
-    return by_kind_[static_cast<std::size_t>(kind)];
-}
-
 Instance* World::find_by_id(InstanceId id) const {
     auto it = std::lower_bound(instances_.begin(), instances_.end(), id,
                                [](const std::unique_ptr<Instance>& i, InstanceId v) { return i->id < v; });
     return it != instances_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
+// Higher depth first, then older first: the order of a stable sort of the
+// creation order by depth, and a strict order, since ids are unique.
+static bool drawn_before(const Instance* a, const Instance* b) {
+    return a->depth != b->depth ? a->depth > b->depth : a->id < b->id;
+}
+
+// The order is kept from frame to frame: instances created since the last
+// draw are put in their places, and it is sorted again only when a depth
+// has changed.
+void World::update_draw_order() {
+    if (!std::is_sorted(draw_order_.begin(), draw_order_.end(), drawn_before))
+        std::sort(draw_order_.begin(), draw_order_.end(), drawn_before);
+    std::size_t first_new = instances_.size();
+    while (first_new > 0 && instances_[first_new - 1]->id > last_ordered_id_) --first_new;
+    for (std::size_t n = first_new; n < instances_.size(); ++n) {
+        Instance* i = instances_[n].get();
+        draw_order_.insert(std::upper_bound(draw_order_.begin(), draw_order_.end(), i, drawn_before), i);
+    }
+    if (!instances_.empty()) last_ordered_id_ = std::max(last_ordered_id_, instances_.back()->id);
+}
+
+// A few at a time (a frame's worth) each is taken out of the lists where it
+// stands; more (a room change) in one sweep of every list. Either way the
+// lists keep their order.
 void World::free_destroyed() {
-    auto gone = [](const Instance* i) { return i->destroyed_; };
-    for (auto& list : by_kind_) std::erase_if(list, gone);
-    std::erase_if(instances_, [&](const std::unique_ptr<Instance>& i) { return gone(i.get()); });
+    if (destroyed_.empty()) return;
+    constexpr std::size_t kMostOneByOne = 16;
+    if (destroyed_.size() <= kMostOneByOne) {
+        auto remove = [](std::vector<Instance*>& list, const Instance* i) {
+            if (auto at = std::find(list.begin(), list.end(), i); at != list.end()) list.erase(at);
+        };
+        for (Instance* i : destroyed_) {
+            remove(by_kind_[static_cast<std::size_t>(i->kind)], i);
+            remove(draw_order_, i);
+            auto at = std::lower_bound(instances_.begin(), instances_.end(), i->id,
+                                       [](const std::unique_ptr<Instance>& a, InstanceId v) { return a->id < v; });
+            instances_.erase(at);
+        }
+    } else {
+        auto gone = [](const Instance* i) { return i->destroyed_; };
+        for (auto& list : by_kind_) std::erase_if(list, gone);
+        std::erase_if(draw_order_, gone);
+        std::erase_if(instances_, [&](const std::unique_ptr<Instance>& i) { return gone(i.get()); });
+    }
+    destroyed_.clear();
 }
 
 void World::free_all_but_persistent() {
     for (auto& i : instances_)
-        if (!i->persistent) i->destroyed_ = true;
+        if (!i->persistent) mark_destroyed(*i);
     free_destroyed();
+}
+
+void World::mark_destroyed(Instance& inst) {
+    if (inst.destroyed_) return;
+    inst.destroyed_ = true;
+    destroyed_.push_back(&inst);
 }
 
 // --- queries ---
@@ -257,6 +300,16 @@ std::vector<Instance*> World::instances_place(const Instance& self, double x, do
     for (Instance* i : of_kind(kind))
         if (i != &self && i->active() && r.overlaps(bounds(*i))) out.push_back(i);
     return out;
+}
+
+void World::instances_overlapping(const Instance& self, const Rect& area, KindId first_kind, KindId last_kind,
+                                  std::vector<Instance*>& out) const {
+    out.clear();
+    // The boxes are computed afresh: in this loop that is cheaper than
+    // checking each instance's kept box.
+    for (KindId kind = first_kind; kind <= last_kind; ++kind)
+        for (Instance* i : of_kind(kind))
+            if (i != &self && i->active() && area.overlaps(bounds_at(*i, i->x, i->y))) out.push_back(i);
 }
 
 bool World::place_meeting(const Instance& self, double x, double y, const Instance& other) const {

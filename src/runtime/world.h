@@ -94,7 +94,21 @@ public:
     const std::vector<Instance*>& kind_list(KindId kind) const { return of_kind(kind); }
 
     // --- queries (bounds: the sprite's collision box at the current scale) ---
-    Rect bounds(const Instance& inst) const { return bounds_at(inst, inst.x, inst.y); }
+    // Kept with the instance until its sprite, position or scale changes.
+    Rect bounds(const Instance& inst) const {
+        Instance::BoxCache& c = inst.box_cache_;
+        if (!c.valid || c.x != inst.x || c.y != inst.y || c.xscale != inst.xscale || c.yscale != inst.yscale ||
+            c.sprite != inst.sprite) {
+            c.box = bounds_at(inst, inst.x, inst.y);
+            c.x = inst.x;
+            c.y = inst.y;
+            c.xscale = inst.xscale;
+            c.yscale = inst.yscale;
+            c.sprite = inst.sprite;
+            c.valid = true;
+        }
+        return c.box;
+    }
     Rect bounds_at(const Instance& inst, double x, double y) const {
         return sprites_.bounds(inst.sprite, x, y, inst.xscale, inst.yscale);
     }
@@ -107,6 +121,12 @@ public:
         return instance_place(self, x, y, kind) != nullptr;
     }
     bool place_meeting(const Instance& self, double x, double y, const Instance& other) const;
+    // Every active instance of the kinds first_kind..last_kind, other than
+    // `self`, whose bounds overlap `area`: kind by kind, oldest first within
+    // a kind. One walk instead of a query per kind; `out` is cleared first,
+    // so a caller can keep one buffer for every frame.
+    void instances_overlapping(const Instance& self, const Rect& area, KindId first_kind, KindId last_kind,
+                               std::vector<Instance*>& out) const;
     // The oldest instance of `kind` whose bounds contain the point.
     Instance* instance_position(double px, double py, KindId kind) const;
     // The instance of `kind` whose origin is nearest the point (oldest on ties).
@@ -148,9 +168,16 @@ private:
     void for_each_drag_target(F&& f);
     std::vector<Instance*> instances_at_point(double px, double py) const;
     Instance* find_by_id(InstanceId id) const;
-    const std::vector<Instance*>& of_kind(KindId kind) const;
+    const std::vector<Instance*>& of_kind(KindId kind) const {
+        static const std::vector<Instance*> none;
+        if (kind < 0 || static_cast<std::size_t>(kind) >= by_kind_.size()) return none;
+        return by_kind_[static_cast<std::size_t>(kind)];
+    }
+    void mark_destroyed(Instance& inst);
     void free_destroyed();
     void free_all_but_persistent();
+    void update_draw_order();
+    void run_collisions(Instance& self);
 
     SpriteRegistry sprites_;
     FontRegistry fonts_;
@@ -158,6 +185,9 @@ private:
     std::vector<RoomDef> rooms_;
     std::vector<std::unique_ptr<Instance>> instances_;  // creation order
     std::vector<std::vector<Instance*>> by_kind_;      // the same, per kind
+    std::vector<Instance*> draw_order_;  // kept between frames, see update_draw_order
+    InstanceId last_ordered_id_ = 0;     // the newest instance in draw_order_
+    std::vector<Instance*> destroyed_;   // destroyed and not yet freed
     InstanceId next_id_ = 1;
     int room_ = -1;
     int pending_room_ = -1;
