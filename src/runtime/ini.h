@@ -3,71 +3,162 @@
 // number reads as the default. Storing is atomic (temporary file, fsync,
 // rename, folder fsync), so an interrupted store leaves the old file whole;
 // reading never writes, so a damaged file is never overwritten by a read. The
-// first store over a file with lines it could not read keeps the old bytes
-// beside it as "<name>.damaged", so a write loses nothing either.
+// first store over a damaged file (lines or values it could not read, a file
+// too large, or something that is not a regular file) keeps the old bytes
+// beside it as "<name>.damaged", the earlier copies as "<name>.damaged.1" and
+// so on, so a write loses nothing either.
 #pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace rt {
 
+class SaveStore;
+
 // Where save files live: a folder setting (the user's data folder by default,
-// a temporary folder in tests). Only plain file names are opened in it.
+// a temporary folder in tests). Only plain file names are opened in it. The
+// folder keeps its save files in memory once read (see save_store.h); copies
+// of a folder share them.
 class SaveFolder {
 public:
     explicit SaveFolder(std::string dir = {}) : dir_(std::move(dir)) {}
     const std::string& dir() const { return dir_; }
-    void set_dir(std::string dir) { dir_ = std::move(dir); }
+    // A new folder: what is pending for the old one is stored first.
+    void set_dir(std::string dir);
     // Full path of a plain file name; nothing for names with a path in them.
     std::optional<std::string> path_of(const std::string& file_name) const;
     // The default save folder: $XDG_DATA_HOME/<game> or ~/.local/share/<game>.
     static std::string default_dir(const std::string& game_name);
 
+    // The files of this folder as the game uses them.
+    SaveStore& store() const;
+    // Stores every pending change now. False when a store failed.
+    bool flush() const;
+    // Stores from a writer thread instead of at the end of each use.
+    void use_writer_thread();
+
 private:
     std::string dir_;
+    mutable std::shared_ptr<SaveStore> store_;
 };
+
+// The largest save file read; a larger one is treated as damaged.
+constexpr std::size_t kSaveFileLimit = 2u << 20;
+// How many damaged copies are kept: "<name>.damaged", then ".damaged.1" ...
+constexpr int kDamagedGenerations = 5;
 
 class IniFile {
 public:
-    // Opens (reads) the file; a missing or unreadable file is an empty one.
+    IniFile();
+    ~IniFile();
+    IniFile(IniFile&&) noexcept;
+    IniFile& operator=(IniFile&&) noexcept;
+
+    // Opens (reads) the file; a missing file is an empty one. Anything pending
+    // for the folder is stored first, so this sees what the game wrote.
     void open(const SaveFolder& folder, const std::string& file_name);
+    // Reads the file at `path` (a missing file is an empty one), without
+    // blocking on a FIFO or device and reading at most kSaveFileLimit bytes.
+    void open_path(const std::string& path);
     // Stores the file if anything was written, then forgets it. Returns false
     // when the store failed (the old file is then left as it was).
     bool close();
     bool is_open() const { return open_; }
 
     double read_real(const std::string& section, const std::string& key, double def) const;
-    void write_real(const std::string& section, const std::string& key, double value);
+    // True when the file's text changed.
+    bool write_real(const std::string& section, const std::string& key, double value);
     bool key_exists(const std::string& section, const std::string& key) const;
     bool section_exists(const std::string& section) const;
-    void section_delete(const std::string& section);
+    // True when there was such a section.
+    bool section_delete(const std::string& section);
 
     // Parsing and printing, exposed for tests and the fuzzer.
-    void parse(const std::string& text);
+    void parse(std::string_view text);
     std::string to_text() const;
     // (section, key) of every entry, in file order.
     std::vector<std::pair<std::string, std::string>> keys() const;
 
+    // Why the file read as damaged ("" when it is not), and its bytes when
+    // they could be read.
+    const std::string& damage() const { return damage_; }
+    const std::string& original() const { return original_; }
+    // True when the damaged thing must be moved aside rather than copied
+    // (not a regular file, too large, unreadable).
+    bool move_aside() const { return move_aside_; }
+    // The bytes read, whatever the damage (empty for a missing file).
+    const std::string& bytes_read() const { return bytes_; }
+    void forget_damage();
+    const std::string& path() const { return path_; }
+
     // Test hook: a store stops just before the rename, as a crash would.
     static void set_fail_before_rename_for_tests(bool fail);
+    static bool fail_before_rename_for_tests();
 
 private:
-    struct Entry { std::string key, value; };
-    struct Section { std::string name; std::vector<Entry> entries; };
+    struct Entry {
+        std::string key, value;
+    };
+    struct Section {
+        std::string name;
+        std::vector<Entry> entries;
+        std::unordered_map<std::string, std::size_t> index;  // key -> entries
+    };
     const Entry* find(const std::string& section, const std::string& key) const;
+    Section* section_named(const std::string& name);
+    void reset();
 
-    std::vector<Section> sections_;
+    std::vector<std::unique_ptr<Section>> sections_;  // the unnamed one first
+    std::unordered_map<std::string, Section*> by_name_;
     std::string path_;
     bool open_ = false;
     bool dirty_ = false;
-    bool damaged_ = false;       // the file held lines that are not INI
-    std::string original_;       // its bytes, kept only when damaged
+    std::string damage_;       // why the file is damaged, "" when it is not
+    bool move_aside_ = false;  // see move_aside()
+    std::string original_;     // its bytes, kept only when damaged
+    std::string bytes_;        // the bytes read
 };
 
 // Writes `text` to `path` atomically. Returns false (and leaves the old file)
-// on any failure.
-bool store_file_atomically(const std::string& path, const std::string& text);
+// on any failure, with the reason in `why` (printed when `why` is null).
+bool store_file_atomically(const std::string& path, const std::string& text, std::string* why = nullptr);
+
+// Keeps what was at `path` before a store over it: its bytes `original` as
+// "<path>.damaged" (or, with `move`, the thing itself renamed there), the
+// earlier copies shifted to ".damaged.1" and on, up to kDamagedGenerations.
+// A copy equal to the newest is not made again. False (with `why`) when
+// nothing could be kept; then nothing may be stored over it.
+bool keep_damaged(const std::string& path, const std::string& original, bool move, std::string* why);
+
+// Removes "<file>.tmp-XXXXXX" files that an interrupted store of `path` (or
+// of its damaged copies) left behind. Returns how many were removed.
+int remove_stale_temporaries(const std::string& path);
+
+// Reads at most `limit` + 1 bytes of a regular file without blocking.
+struct FileRead {
+    enum class Kind { missing, ok, not_regular, too_large, unreadable } kind = Kind::missing;
+    std::string bytes;
+    std::string reason;
+};
+FileRead read_save_bytes(const std::string& path, std::size_t limit = kSaveFileLimit);
+
+// What identifies the file at a path: it changed when this did.
+struct FileIdentity {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtime_ns = 0, ctime_ns = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity identity_of(const std::string& path);
 
 }  // namespace rt

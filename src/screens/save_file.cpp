@@ -1,22 +1,14 @@
 #include "screens/save_file.h"
 
-#include <cstdio>
-
 namespace game {
 
-SaveFile::SaveFile(rt::World& w, const std::string& file_name) {
-    ini_.open(w.save_folder(), file_name);
-}
+SaveFile::SaveFile(rt::World& w, const std::string& file_name)
+    : store_(w.save_folder().store()), doc_(store_.use(file_name)) {}
 
 void SaveFile::close() {
-    if (!ini_.is_open()) return;
-    if (!ini_.close()) {
-        static bool warned = false;
-        if (!warned) {
-            std::fprintf(stderr, "warning: could not store the save file; progress is not kept\n");
-            warned = true;
-        }
-    }
+    if (!doc_) return;
+    store_.done(doc_);
+    doc_ = nullptr;
 }
 
 std::string record_key(int mode) { return std::to_string(mode); }

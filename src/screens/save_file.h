@@ -1,17 +1,20 @@
 // The save file "save.ini": opened, used and closed inside one event handler.
 // Keys of section "records" are mode numbers, spelled as plain decimals.
+// The file is read once and kept by the save folder's store
+// (runtime/save_store.h), so a use costs no disk access; a use that changed
+// something hands the file to the store at its end.
 #pragma once
 #include <string>
 
-#include "runtime/ini.h"
+#include "runtime/save_store.h"
 #include "runtime/world.h"
 
 namespace game {
 
 constexpr const char* kSaveFileName = "save.ini";
 
-// One use of the save file: opens on construction, stores and closes on
-// destruction (or close()). A failed store prints one warning line (once).
+// One use of the save file: opens on construction, hands its changes to the
+// store on destruction (or close()). A failing store warns once per streak.
 class SaveFile {
 public:
     explicit SaveFile(rt::World& w, const std::string& file_name = kSaveFileName);
@@ -20,20 +23,25 @@ public:
     SaveFile& operator=(const SaveFile&) = delete;
 
     double read(const std::string& section, const std::string& key, double def) const {
-        return ini_.read_real(section, key, def);
+        return doc_ ? store_.read(doc_, section, key, def) : def;
     }
     void write(const std::string& section, const std::string& key, double value) {
-        ini_.write_real(section, key, value);
+        if (doc_) store_.write(doc_, section, key, value);
     }
     bool key_exists(const std::string& section, const std::string& key) const {
-        return ini_.key_exists(section, key);
+        return doc_ && store_.key_exists(doc_, section, key);
     }
-    bool section_exists(const std::string& section) const { return ini_.section_exists(section); }
-    void section_delete(const std::string& section) { ini_.section_delete(section); }
+    bool section_exists(const std::string& section) const {
+        return doc_ && store_.section_exists(doc_, section);
+    }
+    void section_delete(const std::string& section) {
+        if (doc_) store_.section_delete(doc_, section);
+    }
     void close();
 
 private:
-    rt::IniFile ini_;
+    rt::SaveStore& store_;
+    rt::SaveStore::Doc* doc_;
 };
 
 // The key of a mode's best score in section "records".

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 
 #include "app/game.h"
@@ -16,6 +17,10 @@
 
 namespace platform {
 namespace {
+
+volatile std::sig_atomic_t stop_signal = 0;
+
+void on_stop_signal(int) { stop_signal = 1; }
 
 constexpr double kFramesPerSecond = 60;
 constexpr int kMostFramesPerIteration = 2;
@@ -58,9 +63,10 @@ private:
         double owed = ticks_per_frame;  // the first frame runs at once
         while (!finished(world_, options_)) {
             SDL_Event e;
-            if (window_.minimised() && SDL_WaitEvent(&e)) handle(e);
+            // Waits in short steps, so that a stop signal is seen.
+            if (window_.minimised() && SDL_WaitEventTimeout(&e, 100)) handle(e);
             while (SDL_PollEvent(&e)) handle(e);
-            if (input_.quit_requested()) return 0;
+            if (input_.quit_requested() || stop_requested()) return 0;
             const Uint64 now = SDL_GetPerformanceCounter();
             owed += static_cast<double>(now - last);
             last = now;
@@ -99,7 +105,8 @@ private:
     std::optional<int> step(bool* drawn) {
         const rt::DeviceViewport viewport = window_.viewport();
         world_.set_device_viewport(viewport);
-        rt::FrameInput input = script_.at(world_.frame() + 1, viewport);
+        rt::FrameInput& input = script_input_;
+        script_cursor_.read(script_, world_.frame() + 1, viewport, input);
         const rt::FrameInput real = input_.take_frame();
         input.touch.insert(input.touch.end(), real.touch.begin(), real.touch.end());
         input.space_held = input.space_held || real.space_held;
@@ -146,6 +153,8 @@ private:
     rt::InputScript recorded_;
     bool space_recorded_ = false;
     const rt::InputScript& script_;
+    rt::InputScript::Cursor script_cursor_;  // the script is read forward, frame by frame
+    rt::FrameInput script_input_;
     std::vector<Screenshot> shots_;
     std::size_t next_shot_ = 0;
     SdlWindow window_;
@@ -155,6 +164,16 @@ private:
 };
 
 }  // namespace
+
+void install_stop_signals() {
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool stop_requested() { return stop_signal != 0; }
 
 int run_windowed(rt::World& world, const Options& options, const rt::InputScript& script) {
     // A touch is counted once: no mouse events made from touches and no
@@ -183,7 +202,7 @@ int run_windowed(rt::World& world, const Options& options, const rt::InputScript
 
 int run_headless(rt::World& world, const Options& options, const rt::InputScript& script) {
     rt::HeadlessDriver driver(world);
-    while (!finished(world, options)) driver.run_frame(script);
+    while (!finished(world, options) && !stop_requested()) driver.run_frame(script);
     return 0;
 }
 

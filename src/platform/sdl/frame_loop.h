@@ -8,6 +8,11 @@
 
 namespace platform {
 
+// SIGINT and SIGTERM end the game as closing the window does: the loops stop
+// at the next frame and the process exits normally, storing what is pending.
+void install_stop_signals();
+bool stop_requested();
+
 int run_windowed(rt::World& world, const Options& options, const rt::InputScript& script);
 int run_headless(rt::World& world, const Options& options, const rt::InputScript& script);
 

@@ -28,11 +28,17 @@ int main(int argc, char** argv) {
         platform::print_error(error);
         return 2;
     }
+    platform::install_stop_signals();
     rt::World world;
     if (auto failure = platform::install_game(world, *options)) {
         platform::print_error(*failure);
         return 2;
     }
-    return options->headless ? platform::run_headless(world, *options, *script)
-                             : platform::run_windowed(world, *options, *script);
+    // The save file is stored off the frame path; whatever is pending is
+    // stored before the process ends.
+    world.save_folder().use_writer_thread();
+    const int status = options->headless ? platform::run_headless(world, *options, *script)
+                                         : platform::run_windowed(world, *options, *script);
+    world.save_folder().flush();
+    return status;
 }
