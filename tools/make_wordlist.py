@@ -15,12 +15,14 @@ Usage: tools/make_wordlist.py [--scowl-dir DIR] [--output FILE]
 import argparse
 import os
 import re
+import string
 import sys
 from pathlib import Path
 
 # (word length, number of words) in file order; the game finds each block by
 # these counts, so they must not change.
 BLOCKS = [(2, 47), (3, 589), (4, 2294), (5, 4266), (6, 6936), (7, 9203)]
+SEARCHED_LONGEST = 6  # the seven-letter block is never searched
 
 SPELLINGS = ("english", "american")
 EXCLUDING_CATEGORIES = ("abbreviations", "contractions", "upper", "proper-names")
@@ -97,30 +99,60 @@ def is_letter_plural(word):
     return len(word) == 2 and word.endswith("s") and word not in TWO_LETTER_S_WORDS
 
 
-def fill_block(length, count, levels, unwanted):
-    """The block's words and how many came from each level."""
+def fill_block(length, count, levels, unwanted, wanted=frozenset()):
+    """The block's words, how many came from each level, and the last level
+    it needed. Within that level the `wanted` words go first."""
     taken = set()
     from_level = {}
+    last_level = None
     for level, words in levels.items():
         if len(taken) == count:
             break
         candidates = sorted(w for w in words if len(w) == length
                             and w not in unwanted and w not in taken)
+        candidates.sort(key=lambda w: w not in wanted)  # stable: wanted first, each part alphabetical
         chosen = candidates[:count - len(taken)]
         taken.update(chosen)
         from_level[level] = len(chosen)
+        last_level = level
     if len(taken) < count:
         raise WordListError(f"only {len(taken)} of {count} {length}-letter "
                             f"words available in SCOWL levels up to {max(levels)}")
-    return sorted(taken), from_level
+    return sorted(taken), from_level, last_level
+
+
+def missing_initials(blocks):
+    """Letters that begin no word of the searched blocks (2 to 6 letters)."""
+    initials = {w[0] for length, words, _, _ in blocks if length <= SEARCHED_LONGEST for w in words}
+    return [c for c in string.ascii_lowercase if c not in initials]
 
 
 def build(scowl_dir):
     levels = words_by_level(scowl_dir)
     unwanted = excluded_words(scowl_dir) | read_denylist(DENYLIST)
     unwanted |= {w for words in levels.values() for w in words if is_letter_plural(w)}
-    return [(length,) + fill_block(length, count, levels, unwanted)
-            for length, count in BLOCKS], list(levels)
+    fill = lambda wanted: [(length,) + fill_block(length, count, levels, unwanted, wanted)
+                           for length, count in BLOCKS]
+    blocks = fill(frozenset())
+    # Every letter must begin some searched word (a challenge asks for words
+    # beginning with each letter in turn): for a letter that begins none, the
+    # alphabetically first such word of a block's last level takes the place
+    # of that level's alphabetically last word.
+    wanted = set()
+    for letter in missing_initials(blocks):
+        for length, words, _, last_level in blocks:
+            if length > SEARCHED_LONGEST:
+                continue
+            options = sorted(w for w in levels[last_level] if len(w) == length and w[0] == letter
+                             and w not in unwanted and w not in words)
+            if options:
+                wanted.add(options[0])
+                break
+        else:
+            raise WordListError(f"no word of 2 to {SEARCHED_LONGEST} letters begins with {letter}")
+    if wanted:
+        blocks = fill(frozenset(wanted))
+    return [(length, words, from_level) for length, words, from_level, _ in blocks], list(levels)
 
 
 def print_level_counts(blocks, levels):

@@ -103,4 +103,14 @@ TEST_F(WordListFile, EachWordStandsOnce) {
     }
 }
 
+// A challenge asks for words beginning with each letter in turn, so every
+// letter must begin at least one word that a word check searches.
+TEST_F(WordListFile, EveryLetterBeginsASearchedWord) {
+    std::set<char> initials;
+    for (std::size_t i = 0; i < kBlocks[5].first && i < lines_.size(); ++i) {
+        if (!lines_[i].empty()) initials.insert(lines_[i][0]);
+    }
+    for (char c = 'a'; c <= 'z'; ++c) EXPECT_TRUE(initials.count(c)) << "no searched word begins with " << c;
+}
+
 }  // namespace

@@ -430,8 +430,8 @@ TEST_P(StatefulFastCheck, FindsWhatTheLiteralScanFindsWithTheStateCarried) {
 
     int scored = 0;
     for (int n = 0; n < 250; ++n) {
-        // No listed word begins with x: mode 42 would stay there for good, so
-        // both boards are moved on past it alike.
+        // A letter that begins none of the words drawn here would hold mode
+        // 42 for good, so both boards are moved on past it alike.
         const int index = state(fast).cycle_index;
         const bool stuck = mode == 42 && index >= 0 && index <= 25 && beginning[static_cast<char>('a' + index)].empty();
         for (ModeBoard* b : {&fast, &literal}) {
