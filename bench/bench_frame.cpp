@@ -40,6 +40,7 @@ BENCHMARK(BM_PlayFrame_60Tiles_WithWordCheck);
 
 void BM_GameOverFrame_StoresSaveFile(benchmark::State& state) {
     BenchPlayRoom room;
+    room.world.save_folder().use_writer_thread();  // as the game runs: stores off the frame path
     room.g->score = 1234;
     room.controller().strike = 4;
     for (auto _ : state) room.world.step_frame({});

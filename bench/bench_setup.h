@@ -42,7 +42,11 @@ struct BenchPlayRoom {
         world.random().set_deterministic(true);
         world.start();
     }
-    ~BenchPlayRoom() { std::filesystem::remove_all(save_dir); }
+    ~BenchPlayRoom() {
+        world.save_folder().flush();  // a writer thread may still be storing
+        std::error_code ignored;
+        std::filesystem::remove_all(save_dir, ignored);
+    }
 
     game::PlayController& controller() { return *world.first_as<game::PlayController>(game::obj_spawner); }
 
