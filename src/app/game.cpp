@@ -1,7 +1,7 @@
 #include "app/game.h"
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -13,51 +13,73 @@
 #include "core/register_kinds.h"
 #include "core/sounds.h"
 #include "core/startup.h"
+#include "core/word_lookup.h"
+#include "runtime/asset_check.h"
+#include "runtime/excerpt.h"
 #include "screens/register_screens.h"
 
 namespace game {
 
 namespace {
 
-namespace fs = std::filesystem;
+// The largest asset files the game expects, with room to spare.
+constexpr std::uintmax_t kMostListBytes = 1u << 20;
+constexpr std::uintmax_t kMostImageBytes = 64u << 20;
+constexpr std::uintmax_t kMostSoundBytes = 256u << 20;
+constexpr std::uintmax_t kMostFontBytes = 64u << 20;
+constexpr int kMostPointSize = 1000;
 
+std::string fault(const std::string& what, const std::string& path, const std::string& why) {
+    return "error: " + what + " " + path + ": " + why;
+}
+
+// A list read by a parser that opens the file itself: only its presence and kind are checked here.
 std::optional<std::string> need_file(const std::string& what, const std::string& path) {
-    if (!fs::is_regular_file(path)) return "error: " + what + " " + path + ": file missing";
+    std::string bytes;
+    if (auto why = rt::read_asset_file(path, kMostListBytes, &bytes)) return fault(what, path, *why);
     return std::nullopt;
 }
 
-// Registers the TTF fonts listed in fonts.txt ("name file point_size").
+// Registers the TTF fonts listed in fonts.txt, each checked to be a whole font file.
 std::optional<std::string> load_ttf_fonts(rt::World& w, const std::string& dir) {
     const std::string list = dir + "/fonts.txt";
-    if (auto err = need_file("font list", list)) return err;
-    std::ifstream in(list);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        rt::TtfFont font;
-        if (!(fields >> font.name >> font.file >> font.point_size)) {
-            return "error: font list " + list + ": line " + std::to_string(number) + " is not 'name file size'";
-        }
-        if (auto err = need_file("font", dir + "/" + font.file)) return err;
+    std::string text;
+    if (auto why = rt::read_asset_file(list, kMostListBytes, &text)) return fault("font list", list, *why);
+    std::vector<rt::TtfFont> fonts;
+    if (auto why = read_font_list(text, &fonts)) return fault("font list", list, *why);
+    for (const rt::TtfFont& font : fonts) {
+        const std::string path = dir + "/" + font.file;
+        std::string bytes;
+        if (auto why = rt::read_asset_file(path, kMostFontBytes, &bytes)) return fault("font", path, *why);
+        if (auto why = rt::check_ttf(bytes)) return fault("font", path, *why);
         w.fonts().add_ttf_font(font);
     }
     return std::nullopt;
 }
 
-// The word list must hold at least the lines the start-up object reads.
-std::optional<std::string> check_word_list(const std::string& path) {
-    if (auto err = need_file("word list", path)) return err;
-    std::ifstream in(path);
-    int lines = 0;
-    std::string line;
-    while (lines < kWordListLines && std::getline(in, line)) ++lines;
-    if (lines < kWordListLines) {
-        return "error: word list " + path + ": only " + std::to_string(lines) + " of " +
-               std::to_string(kWordListLines) + " lines";
+// Every sprite's image is a whole PNG of the size sprites.txt gives it.
+std::optional<std::string> check_sprite_images(rt::World& w, const std::string& assets_dir) {
+    for (rt::SpriteId id = 0; id < w.sprites().count(); ++id) {
+        const rt::SpriteInfo& info = *w.sprites().get(id);
+        const std::string path = sprite_path(assets_dir, info.name);
+        std::string bytes;
+        if (auto why = rt::read_asset_file(path, kMostImageBytes, &bytes)) return fault("sprite image", path, *why);
+        rt::ImageSize size;
+        if (auto why = rt::check_png(bytes, &size)) return fault("sprite image", path, *why);
+        // Both sides are bounded by the sprite list's reader; no overflow.
+        if (size.width != info.width * info.frames || size.height != info.height)
+            return fault("sprite image", path,
+                         std::to_string(size.width) + "x" + std::to_string(size.height) +
+                             " pixels, sprites.txt says " + std::to_string(info.frames) + " frames of " +
+                             std::to_string(info.width) + "x" + std::to_string(info.height));
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> check_word_list(const std::string& path) {
+    std::string text;
+    if (auto why = rt::read_asset_file(path, kMostListBytes, &text)) return fault("word list", path, *why);
+    if (auto why = word_list_problem(text)) return fault("word list", path, *why);
     return std::nullopt;
 }
 
@@ -65,20 +87,26 @@ std::optional<std::string> load_assets(rt::World& w, Game& g) {
     const std::string sprites = g.assets_dir + "/sprites/sprites.txt";
     if (auto err = need_file("sprite list", sprites)) return err;
     if (auto err = w.sprites().load(sprites)) return "error: " + *err;
-    const std::string glyphs = g.assets_dir + "/sprites/spr_glyphs.txt";
-    if (auto err = need_file("glyph metrics", glyphs)) return err;
-    if (auto err = w.sprites().load_frame_extents("spr_glyphs", glyphs)) return "error: " + *err;
     for (int stage = 1; stage <= 4; ++stage) {
         if (w.sprites().find("spr_flower_" + std::to_string(stage)) != kFlowerFirstStage + stage - 1) {
             return "error: sprite list " + sprites + ": spr_flower_1..4 must be sprites 18..21";
         }
     }
+    // The images before the glyph metrics, which are sized by a frame count
+    // the image has now confirmed.
+    if (auto err = check_sprite_images(w, g.assets_dir)) return err;
+    const std::string glyphs = g.assets_dir + "/sprites/spr_glyphs.txt";
+    if (auto err = need_file("glyph metrics", glyphs)) return err;
+    if (auto err = w.sprites().load_frame_extents("spr_glyphs", glyphs)) return "error: " + *err;
     if (auto err = load_ttf_fonts(w, fonts_dir(g.assets_dir))) return err;
     g.fnt_logo = w.fonts().find("fnt_logo");
     g.fnt_test = w.fonts().find("fnt_test");
     g.fnt_pause_small = w.fonts().find("fnt_pause_small");
     for (const std::string& s : sound_names()) {
-        if (auto err = need_file("sound", sound_path(g.assets_dir, s))) return err;
+        const std::string path = sound_path(g.assets_dir, s);
+        std::string bytes;
+        if (auto why = rt::read_asset_file(path, kMostSoundBytes, &bytes)) return fault("sound", path, *why);
+        if (auto why = rt::check_wav(bytes)) return fault("sound", path, *why);
     }
     g.wordlist_path = g.assets_dir + "/atw2-7check.txt";
     return check_word_list(g.wordlist_path);
@@ -95,6 +123,53 @@ std::string sound_path(const std::string& assets_dir, const std::string& sound) 
 }
 
 std::string fonts_dir(const std::string& assets_dir) { return assets_dir + "/fonts"; }
+
+std::optional<std::string> read_font_list(const std::string& text, std::vector<rt::TtfFont>* fonts) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        rt::TtfFont font;
+        std::string extra;
+        const auto at = [&](const std::string& why) -> std::optional<std::string> {
+            return "line " + std::to_string(number) + " " + why;
+        };
+        if (!(fields >> font.name >> font.file >> font.point_size) || (fields >> extra))
+            return at("is not 'name file size'");
+        if (font.point_size < 1 || font.point_size > kMostPointSize)
+            return at("has a point size outside 1 to " + std::to_string(kMostPointSize));
+        if (font.file.find('/') != std::string::npos || font.file == "..")
+            return at("names a file outside the fonts folder");
+        fonts->push_back(font);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> word_list_problem(const std::string& text) {
+    std::size_t at = 0;
+    for (int n = 0; n < kWordListLines; ++n) {
+        if (at >= text.size())
+            return "only " + std::to_string(n) + " of " + std::to_string(kWordListLines) + " lines";
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // as the reader takes it
+        at = end + 1;
+        // Blocks of 2 to 6 letters, then 7-letter words to the end.
+        std::size_t letters = 7;
+        for (std::size_t length = 2; length < std::size(kBlocks); ++length) {
+            if (n >= kBlocks[length].begin && n < kBlocks[length].end) letters = length;
+        }
+        const bool lower = std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        if (line.size() != letters || !lower)
+            return "line " + std::to_string(n + 1) + " " + rt::excerpt(line) + " is not " + std::to_string(letters) +
+                   " letters a-z";
+    }
+    return std::nullopt;
+}
 
 const std::vector<std::string>& sound_names() {
     static const std::vector<std::string> names = [] {
@@ -116,6 +191,9 @@ std::optional<std::string> install(rt::World& world, const StartOptions& options
         world.random().set_deterministic(true);
     }
     if (auto err = load_assets(world, *g)) return err;
+    if (options.check_assets) {
+        if (auto err = options.check_assets(world)) return err;
+    }
 
     register_core_kinds(world.kinds());
     register_screen_kinds(world.kinds());

@@ -1,6 +1,7 @@
 // The game as a whole: loads its assets, registers every entity kind and room
 // with the runtime, and says which sounds and fonts a front end must provide.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct StartOptions {
     std::string start_room;   // empty: the first room; else open this room directly (tests, pictures)
     int start_mode = -1;      // with start_room: the global mode to set; -1 leaves it
     std::optional<unsigned long long> seed;  // fixed seed: deterministic run
+    // A front end's own checks (decoding the images, sounds and fonts), run
+    // after the game's and before anything starts or the save file is read.
+    std::function<std::optional<std::string>(rt::World&)> check_assets;
 };
 
 struct Game;  // the application's globals (core/globals.h)
@@ -22,6 +26,14 @@ struct Game;  // the application's globals (core/globals.h)
 // Loads every asset description and the word list, registers kinds and rooms
 // and starts the first room. On failure returns one line naming the file.
 std::optional<std::string> install(rt::World& world, const StartOptions& options);
+
+// Reads fonts.txt ("name file point_size" lines, '#' comments) into `fonts`;
+// the reason ("line N ...") when a line is bad, point sizes being 1 to 1000.
+std::optional<std::string> read_font_list(const std::string& text, std::vector<rt::TtfFont>* fonts);
+
+// Why `text` is not a word list the game can search: too few lines, or the
+// first line that is not lowercase a-z of its block's length; nothing when fine.
+std::optional<std::string> word_list_problem(const std::string& text);
 
 // Sounds the front end loads (see sound_path).
 const std::vector<std::string>& sound_names();

@@ -1,11 +1,15 @@
 #include "runtime/headless.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "runtime/excerpt.h"
 
 namespace rt {
 namespace {
@@ -28,6 +32,15 @@ std::optional<long> frame_number(const std::string& s) {
     if (ec != std::errc() || ptr != s.data() + s.size() || f < 1) return std::nullopt;
     return f;
 }
+
+// A script is a text file written by hand or by --record: anything larger is
+// not one.
+constexpr std::uintmax_t kMostScriptBytes = 64u << 20;
+
+// Touches outside the view have nothing to hit: they are moved to its edge,
+// which also keeps huge coordinates out of the view arithmetic.
+double clamp_x(double x) { return std::clamp(x, 0.0, kScreenW); }
+double clamp_y(double y) { return std::clamp(y, 0.0, kScreenH); }
 
 std::string format(double v) {
     char buf[64];
@@ -61,7 +74,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             return std::nullopt;
         };
         auto frame = frame_number(w[0]);
-        if (!frame) return fail("frame '" + w[0] + "' is not a whole number from 1");
+        if (!frame) return fail("frame " + excerpt(w[0]) + " is not a whole number from 1");
         if (w.size() < 2) return fail("an event must follow the frame");
         const std::string& event = w[1];
         if (event == "space") {
@@ -71,25 +84,38 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         } else if (event == "down" || event == "move" || event == "up") {
             if (w.size() != 4) return fail("expected '<frame> " + event + " <x> <y>'");
             auto x = number(w[2]), y = number(w[3]);
-            if (!x) return fail("x '" + w[2] + "' is not a number");
-            if (!y) return fail("y '" + w[3] + "' is not a number");
-            if (event == "down") script.down(*frame, *x, *y);
-            if (event == "move") script.move(*frame, *x, *y);
-            if (event == "up") script.up(*frame, *x, *y);
+            if (!x) return fail("x " + excerpt(w[2]) + " is not a number");
+            if (!y) return fail("y " + excerpt(w[3]) + " is not a number");
+            const double cx = clamp_x(*x), cy = clamp_y(*y);
+            if (event == "down") script.down(*frame, cx, cy);
+            if (event == "move") script.move(*frame, cx, cy);
+            if (event == "up") script.up(*frame, cx, cy);
         } else {
-            return fail("unknown event '" + event + "' (down, move, up or space)");
+            return fail("unknown event " + excerpt(event) + " (down, move, up or space)");
         }
     }
     return script;
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot read the input script";
+    auto fail = [&](const std::string& why) -> std::optional<InputScript> {
+        if (error) *error = path + ": " + why;
         return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // Only a regular file: a folder or a device would throw or never end.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return fail("cannot read the input script (missing)");
+    if (!std::filesystem::is_regular_file(status)) return fail("the input script is not a regular file");
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return fail("cannot read the input script");
+    if (size > kMostScriptBytes) return fail("the input script is larger than 64 MB");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("cannot read the input script");
+    std::string text;
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.gcount() != static_cast<std::streamsize>(text.size())) return fail("cannot read the input script");
     std::string why;
     auto script = parse(text, &why);
     if (!script && error) *error = path + ": " + why;

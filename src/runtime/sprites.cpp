@@ -12,6 +12,10 @@ bool is_comment_or_blank(const std::string& line) {
     return first == std::string::npos || line[first] == '#';
 }
 
+constexpr int kMostFrames = 4096;
+constexpr int kMostSide = 8192;
+constexpr long long kMostStripWidth = 65536;
+
 std::string at_line(const std::string& path, int line_no, const std::string& what) {
     return path + ":" + std::to_string(line_no) + ": " + what;
 }
@@ -45,6 +49,17 @@ std::optional<std::string> SpriteRegistry::load(const std::string& path) {
         }
         if (s.frames < 1 || s.width < 1 || s.height < 1)
             return at_line(path, line_no, "frames, width and height must be at least 1");
+        // Bounded before anything is sized by them: a strip of frames is one
+        // image, at most kMostStripWidth pixels wide.
+        if (s.frames > kMostFrames || s.width > kMostSide || s.height > kMostSide ||
+            static_cast<long long>(s.frames) * s.width > kMostStripWidth)
+            return at_line(path, line_no,
+                           "at most " + std::to_string(kMostFrames) + " frames of " + std::to_string(kMostSide) +
+                               " pixels, " + std::to_string(kMostStripWidth) + " pixels wide in all");
+        if (s.origin_x < 0 || s.origin_x > s.width || s.origin_y < 0 || s.origin_y > s.height)
+            return at_line(path, line_no, "the origin is outside the frame");
+        if (s.bbox_left < 0 || s.bbox_top < 0 || s.bbox_right >= s.width || s.bbox_bottom >= s.height)
+            return at_line(path, line_no, "the collision box is outside the frame");
         if (s.bbox_left > s.bbox_right || s.bbox_top > s.bbox_bottom)
             return at_line(path, line_no, "the collision box is inside out");
         loaded.push_back(std::move(s));
@@ -71,6 +86,7 @@ std::optional<std::string> SpriteRegistry::load_frame_extents(const std::string&
         if (index < 0 || index >= s.frames)
             return at_line(path, line_no, "frame " + std::to_string(index) + " is not a frame of " + name);
         if (left > right) return at_line(path, line_no, "left is right of right");
+        if (left < 0 || right >= s.width) return at_line(path, line_no, "the extent is outside the frame");
         extents[static_cast<std::size_t>(index)] = {left, right};
     }
     s.frame_extents = std::move(extents);

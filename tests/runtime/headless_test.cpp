@@ -147,3 +147,23 @@ TEST_F(HeadlessTest, SameSeedAndInputGiveTheSameGame) {
 
 }  // namespace
 }  // namespace rt_test
+
+namespace rt_test {
+namespace {
+
+// Touches from a script are kept within the 1080x1920 view, huge values too.
+TEST(InputScriptClamp, TouchesOutsideTheViewMoveToItsEdge) {
+    std::string error;
+    const auto script = rt::InputScript::parse("1 down 1e308 -1e308\n1 move -5 2000\n1 up 540 960\n", &error);
+    ASSERT_TRUE(script.has_value()) << error;
+    const auto touch = script->at(1, rt::DeviceViewport{}).touch;
+    ASSERT_EQ(touch.size(), 3u);
+    const double expected[3][2] = {{1080, 0}, {0, 1920}, {540, 960}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(touch[i].raw_x, expected[i][0]) << i;
+        EXPECT_EQ(touch[i].raw_y, expected[i][1]) << i;
+    }
+}
+
+}  // namespace
+}  // namespace rt_test

@@ -4,8 +4,13 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "app/game.h"
@@ -163,7 +168,42 @@ private:
     SdlInput input_;
 };
 
+// SDL_Init of video and events. Display libraries probed on the way print
+// their own complaints (Wayland without XDG_RUNTIME_DIR); what matters comes
+// back through SDL_GetError.
+int init_video_quietly() {
+    const int saved_stderr = ::dup(2);
+    const int null_fd = ::open("/dev/null", O_WRONLY);
+    if (saved_stderr >= 0 && null_fd >= 0) ::dup2(null_fd, 2);
+    const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (saved_stderr >= 0 && null_fd >= 0) ::dup2(saved_stderr, 2);
+    if (null_fd >= 0) ::close(null_fd);
+    if (saved_stderr >= 0) ::close(saved_stderr);
+    return started;
+}
+
+std::optional<std::string> check_display() {
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    if (!chosen || (std::strcmp(chosen, "offscreen") != 0 && std::strcmp(chosen, "dummy") != 0))
+        return std::nullopt;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && SDL_strcasecmp(asked, chosen) == 0) return std::nullopt;
+    return std::string("no display (SDL fell back to its ") + chosen +
+           " driver): set DISPLAY or WAYLAND_DISPLAY, or run with --headless";
+}
+
 }  // namespace
+
+std::optional<std::string> probe_display() {
+    std::optional<std::string> error;
+    if (init_video_quietly() != 0) {
+        error = std::string("cannot start SDL: ") + SDL_GetError();
+    } else {
+        error = check_display();
+    }
+    SDL_Quit();
+    return error;
+}
 
 void install_stop_signals() {
     struct sigaction action {};
@@ -179,12 +219,21 @@ int run_windowed(rt::World& world, const Options& options, const rt::InputScript
     // A touch is counted once: no mouse events made from touches and no
     // touch events made from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const int started = init_video_quietly();
+    if (started != 0) {
         print_error(std::string("cannot start SDL: ") + SDL_GetError());
         return 1;
     }
     if (TTF_Init() != 0) {
         print_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    // Without a display SDL falls back to a driver that shows nothing: the
+    // game would run unseen. Only asked for by name is it a real choice.
+    if (auto e = check_display()) {
+        print_error(*e);
+        TTF_Quit();
         SDL_Quit();
         return 1;
     }

@@ -13,6 +13,9 @@ namespace platform {
 void install_stop_signals();
 bool stop_requested();
 
+// Starts SDL's video to see whether a real display is there (SDL's offscreen or
+// dummy driver only when asked for by name); the error line when not.
+std::optional<std::string> probe_display();
 int run_windowed(rt::World& world, const Options& options, const rt::InputScript& script);
 int run_headless(rt::World& world, const Options& options, const rt::InputScript& script);
 

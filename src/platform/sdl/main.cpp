@@ -28,6 +28,14 @@ int main(int argc, char** argv) {
         platform::print_error(error);
         return 2;
     }
+    // A window run without a display stops before the game is installed,
+    // so that nothing is started or saved.
+    if (!options->headless) {
+        if (auto failure = platform::probe_display()) {
+            platform::print_error(*failure);
+            return 1;
+        }
+    }
     platform::install_stop_signals();
     rt::World world;
     if (auto failure = platform::install_game(world, *options)) {

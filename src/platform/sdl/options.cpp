@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "runtime/excerpt.h"
+
 namespace platform {
 namespace {
 
@@ -63,7 +65,7 @@ std::optional<Options> parse_command_line(int argc, const char* const* argv, std
             shot.file = v.substr(colon + 1);
             o.screenshots.push_back(shot);
         } else {
-            return fail("unknown option '" + arg + "'");
+            return fail("unknown option " + rt::excerpt(arg));
         }
     }
     if (o.mode >= 0 && o.room.empty()) return fail("--mode needs --room");
@@ -108,9 +110,11 @@ Frames count from 1 (the first frame after start). x and y are screen units
 of the 1080x1920 portrait view; several events of one frame happen in the
 order written. In a window the script's touches come before the real ones.
 
-Exit status: 0 when the game ends, the window is closed or --frames is
-reached; 2 for a bad option or a missing or broken asset (one line on stderr
-naming the file); 1 when SDL cannot start or a screenshot cannot be saved.
+Exit status: 0 when the game ends, the window is closed, --frames is reached
+or SIGINT or SIGTERM arrives; 2 for a bad option, a bad input script or a
+missing or broken asset (one line on stderr naming the file); 1 when SDL
+cannot start, a window run finds no display (run with --headless instead) or
+a screenshot cannot be saved.
 )";
 }
 

@@ -44,6 +44,10 @@ std::optional<std::string> SdlAudio::load(const std::string& name, const std::st
     Uint32 length = 0;
     if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length))
         return "sound " + path + ": " + SDL_GetError();
+    if (length == 0 || !data) {
+        SDL_FreeWAV(data);
+        return "sound " + path + ": no samples";
+    }
     SDL_AudioCVT cvt{};
     const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, rate_);
     if (needed < 0) {

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_input.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void SdlInput::add(rt::TouchEvent::Type type, double x, double y) {
@@ -15,6 +17,16 @@ void SdlInput::add(rt::TouchEvent::Type type, double x, double y) {
 
 void SdlInput::handle_event(const SDL_Event& e, const SdlWindow& window) {
     using Type = rt::TouchEvent::Type;
+    // Positions are kept within the drawn view: outside it there is nothing
+    // to touch, and the letterbox bars map to its edges.
+    const rt::DeviceViewport vp = window.viewport();
+    auto put = [&](Type type, double x, double y) {
+        if (vp.w > 0 && vp.h > 0) {
+            x = std::clamp(x, static_cast<double>(vp.x), static_cast<double>(vp.x + vp.w));
+            y = std::clamp(y, static_cast<double>(vp.y), static_cast<double>(vp.y + vp.h));
+        }
+        this->add(type, x, y);
+    };
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -28,17 +40,17 @@ void SdlInput::handle_event(const SDL_Event& e, const SdlWindow& window) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (down_ != Source::none) break;
             down_ = Source::mouse;
-            add(Type::down, e.button.x, e.button.y);
+            put(Type::down, e.button.x, e.button.y);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || down_ != Source::mouse) break;
-            add(Type::move, e.motion.x, e.motion.y);
+            put(Type::move, e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (down_ != Source::mouse) break;
             down_ = Source::none;
-            add(Type::up, e.button.x, e.button.y);
+            put(Type::up, e.button.x, e.button.y);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -52,10 +64,10 @@ void SdlInput::handle_event(const SDL_Event& e, const SdlWindow& window) {
                 if (down_ != Source::none) break;  // one touch at a time
                 down_ = Source::finger;
                 finger_ = e.tfinger.fingerId;
-                add(Type::down, x, y);
+                put(Type::down, x, y);
             } else if (down_ == Source::finger && e.tfinger.fingerId == finger_) {
                 if (e.type == SDL_FINGERUP) down_ = Source::none;
-                add(e.type == SDL_FINGERUP ? Type::up : Type::move, x, y);
+                put(e.type == SDL_FINGERUP ? Type::up : Type::move, x, y);
             }
             break;
         }

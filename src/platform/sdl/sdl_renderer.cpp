@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "app/game.h"
@@ -48,7 +50,7 @@ std::optional<std::string> SdlRenderer::load_assets(rt::World& world, const std:
         sprites_[static_cast<std::size_t>(id)] = texture;
         int w = 0, h = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        if (w != info.width * info.frames || h != info.height)
+        if (static_cast<long long>(w) != static_cast<long long>(info.width) * info.frames || h != info.height)
             return "sprite image " + path + ": " + std::to_string(w) + "x" + std::to_string(h) +
                    " pixels, sprites.txt says " + std::to_string(info.frames) + " frames of " +
                    std::to_string(info.width) + "x" + std::to_string(info.height);
@@ -135,15 +137,62 @@ void SdlRenderer::present() {
     SDL_RenderPresent(renderer_);
 }
 
+namespace {
+
+// An SDL_RWops that appends what is written to a string: the PNG is made in
+// memory, so that writing the file can be checked to its last byte.
+std::size_t append_write(SDL_RWops* rw, const void* data, std::size_t size, std::size_t count) {
+    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+    out->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+Sint64 append_size(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); }
+
+Sint64 append_seek(SDL_RWops* rw, Sint64, int) { return append_size(rw); }
+
+int append_close(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+std::optional<std::string> write_whole_file(const std::string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return std::string(std::strerror(errno));
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const int write_errno = errno;
+    const bool flushed = std::fflush(f) == 0;
+    const int flush_errno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (written && flushed && closed) return std::nullopt;
+    return std::string(std::strerror(!written ? write_errno : !flushed ? flush_errno : errno));
+}
+
+}  // namespace
+
 std::optional<std::string> SdlRenderer::save_png(const std::string& path) {
     SDL_SetRenderTarget(renderer_, target_);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, kViewWidth, kViewHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return std::string("screenshot ") + path + ": " + SDL_GetError();
+    std::string png;
     std::optional<std::string> error;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0 ||
-        IMG_SavePNG(shot, path.c_str()) != 0)
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
         error = std::string("screenshot ") + path + ": " + SDL_GetError();
+    } else {
+        rw->write = append_write;
+        rw->size = append_size;
+        rw->seek = append_seek;
+        rw->close = append_close;
+        rw->hidden.unknown.data1 = &png;
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0 ||
+            IMG_SavePNG_RW(shot, rw, 1) != 0 || png.empty())
+            error = std::string("screenshot ") + path + ": " + SDL_GetError();
+    }
     SDL_FreeSurface(shot);
+    if (!error) {
+        if (auto why = write_whole_file(path, png)) error = "screenshot " + path + ": cannot write it (" + *why + ")";
+    }
     return error;
 }
 

@@ -13,9 +13,9 @@ namespace platform {
 // The assets folder installed beside the binary.
 std::string default_assets_dir();
 
-// Installs the game (which checks its lists, fonts, sounds and word list)
-// and checks that every sprite's PNG is there. On failure returns one line
-// naming the file.
+// Installs the game (which checks its lists, images, fonts, sounds and word
+// list) after decoding every image, sound and font with SDL, before the save
+// file is touched. On failure returns one line naming the file.
 std::optional<std::string> install_game(rt::World& world, const Options& options);
 
 // The --input script (an empty one without --input); one error line on failure.
