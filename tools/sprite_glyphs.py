@@ -14,11 +14,13 @@ CHARACTERS = ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
 FRAME_W, FRAME_H = 100, 110
 CAP_TOP, BASELINE = 22, 74          # capitals span these rows of a frame
 OUTLINE, HALO = 3, 10               # solid outline width, halo reach (px)
-SPACE_RIGHT = FRAME_W // 3          # drawn extent of the blank: 0..SPACE_RIGHT
 INK = (255, 255, 255)
 DARK = (18, 26, 40)
 WORK = 4                            # glyphs are rendered at 4x, then reduced
 EMBOLDEN = 1.2                      # extra stroke, in final pixels
+CONDENSE = 0.72                     # glyph width against the face's own, so that
+                                    # the longest lines fit the screen and panels
+SPACE_RIGHT = round(FRAME_W / 3 * CONDENSE)  # drawn extent of the blank: 0..SPACE_RIGHT
 
 
 def load_font(path):
@@ -40,6 +42,7 @@ def _core(font, ch):
     frame = Image.new("L", (w, h), 0)
     if box:
         ink = img.crop((box[0], 0, box[2], h))
+        ink = ink.resize((max(1, round(ink.width * CONDENSE)), h), Image.LANCZOS)
         frame.paste(ink, ((w - ink.width) // 2, 0))
     small = frame.resize((FRAME_W, FRAME_H), Image.BOX)
     return np.asarray(small, dtype=np.float32) / 255.0

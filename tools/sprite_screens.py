@@ -220,16 +220,19 @@ def _arc(cx, cy, r, a0, a1, n=24):
 
 
 def challenge_card_frames():
-    """0 locked, 1 unlocked. Texts land at local y 140, 480, 820 and 1160."""
+    """0 locked, 1 unlocked. Texts land at local y 140, 480, 820 and 1160.
+
+    The header (rows 10..218) holds the card's number; the card text, up to
+    five lines, stands between it and the record panel (rows 766..874)."""
     frames = []
     for unlocked in (False, True):
         c = Canvas(CARD_W, CARD_H)
         hi, lo = ("#3f6a86", "#22384c") if unlocked else ("#4a5563", "#2c333d")
         panel(c, (10, 10, CARD_W - 10, CARD_H - 10), 56, hi, lo, border_alpha=0.25)
-        head = c.m_and(c.m_rrect((10, 10, CARD_W - 10, CARD_H - 10), 56), c.m_rrect((0, 0, CARD_W, 230), 0))
+        head = c.m_and(c.m_rrect((10, 10, CARD_W - 10, CARD_H - 10), 56), c.m_rrect((0, 0, CARD_W, 216), 0))
         c.fill(head, TEAL if unlocked else SLATE, 0.85)
-        c.fill(c.m_rrect((10, 226, CARD_W - 10, 232), 0), SHADE, 0.35)
-        c.fill(c.m_rrect((40, 256, CARD_W - 40, 716), 36), SHADE, 0.22)
+        c.fill(c.m_rrect((10, 212, CARD_W - 10, 218), 0), SHADE, 0.35)
+        c.fill(c.m_rrect((40, 226, CARD_W - 40, 750), 36), SHADE, 0.22)
         if unlocked:
             c.fill(c.m_rrect((110, 766, CARD_W - 110, 874), 54), SHADE, 0.28)
             pill(c, (250, 1090, CARD_W - 250, 1240), CLAY_HI, CLAY, "#7a3820", 12)
@@ -260,9 +263,11 @@ def mode_panel():
     for y, (hi, lo) in zip(MODE_CARD_YS, MODE_ACCENTS):
         box = (60, y - 430, 1020, y + 88)
         m = panel(c, box, 44, "#35495f", "#1f2b3a", border_alpha=0.2)
-        head = c.m_and(m, c.m_rrect((0, y - 430, 1080, y - 298), 0))
-        c.fill(head, vgrad(y - 430, y - 298, hi, lo), 0.9)
-        c.fill(c.m_rrect((60, y - 302, 1020, y - 297), 0), SHADE, 0.3)
+        # The header holds the title (y - 350); the description below it
+        # begins 292 above the Play label at its longest (three lines).
+        head = c.m_and(m, c.m_rrect((0, y - 430, 1080, y - 306), 0))
+        c.fill(head, vgrad(y - 430, y - 306, hi, lo), 0.9)
+        c.fill(c.m_rrect((60, y - 309, 1020, y - 304), 0), SHADE, 0.3)
         pill(c, (380, y - 62, 700, y + 62), CLAY_HI, CLAY, "#7a3820", 10)
     return c.image()
 

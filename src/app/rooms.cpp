@@ -4,6 +4,7 @@
 
 #include "core/objects.h"
 #include "core/play_room.h"
+#include "core/startup.h"
 #include "screens/register_screens.h"
 
 namespace game {
@@ -11,7 +12,7 @@ namespace game {
 namespace {
 
 rt::RoomDef splash_room() {
-    rt::RoomDef room{"rm_ini", {{obj_ini, 540, 960, 0}}, rt::Color{18, 24, 38}};
+    rt::RoomDef room{"rm_ini", {{obj_ini, 540, 960, 0}}, kSplashBackground};
     return room;
 }
 

@@ -64,6 +64,8 @@ void LetterTile::on_step(rt::World& w) {
         frame = 2;
     }
     if (!touch.held) grab = 0;
+    // The held tile is drawn over every other tile.
+    depth = grab == 1 && kill == 0 ? kHeldTileDepth : kTileDepth;
     x = std::clamp(x, 75.0, 1005.0);
     y = std::clamp(y, 95.0, 1920.0);
     if (y < kLandingLineY) {

@@ -30,6 +30,7 @@ constexpr int kCellDepth = 110;
 constexpr int kPotDepth = 106;
 constexpr int kFlowerDepth = 105;
 constexpr int kTileDepth = 100;
+constexpr int kHeldTileDepth = 99;  // the tile under the finger, over the others
 constexpr int kRainDepth = 101;
 
 std::vector<rt::Placement> play_field_placements();

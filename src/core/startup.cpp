@@ -87,6 +87,16 @@ double StartUp::title_alpha() const {
 void StartUp::on_draw(rt::World& w) {
     const Game& g = game_of(w);
     rt::DrawList& d = w.draw();
+    const bool splash = w.room_name() == "rm_ini";
+    // The splash's last frame is shown after the title room has been entered,
+    // over the title's background colour: the splash paints its own, so that
+    // it ends as it looked and the title begins under its black cover.
+    if (splash) {
+        d.set_color(kSplashBackground);
+        d.set_alpha(1);
+        d.rect(0, 0, w.view().w, w.view().h);
+        d.set_color(rt::kWhite);
+    }
     d.set_alpha(logo_alpha());
     d.set_font(g.fnt_logo);
     d.set_halign(rt::HAlign::center);
@@ -95,7 +105,6 @@ void StartUp::on_draw(rt::World& w) {
 
     d.set_alpha(title_alpha());
     d.set_font(g.fnt_tomble_wusk);
-    const bool splash = w.room_name() == "rm_ini";
     const double row1 = splash ? 1325 : kTitleLetterRow1Y;
     const double row2 = splash ? 1505 : kTitleLetterRow2Y;
     for (const TitleLetter& t : kTitleLetters) {

@@ -32,6 +32,9 @@ inline constexpr TitleLetter kTitleLetters[] = {
 // Where the title room draws their rows; the splash draws them higher.
 constexpr double kTitleLetterRow1Y = 1378, kTitleLetterRow2Y = 1558;
 
+// The splash room's background colour.
+constexpr rt::Color kSplashBackground{18, 24, 38};
+
 struct StartUp : rt::Instance {
     double time = 120;  // splash timer: -0.5 per frame, the room changes at exactly 0
 

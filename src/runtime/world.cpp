@@ -356,8 +356,15 @@ void World::update_touch_position(double raw_x, double raw_y) {
 // A down while already down and an up while not down are ignored: one touch.
 void World::handle_touch_event(const TouchEvent& e) {
     update_touch_position(e.raw_x, e.raw_y);
+    const auto left_tap_distance = [&] {
+        if (tap_distance_ <= 0 || viewport_.w <= 0 || viewport_.h <= 0) return false;
+        const double dx = (e.raw_x - down_raw_x_) * view_.w / viewport_.w;
+        const double dy = (e.raw_y - down_raw_y_) * view_.h / viewport_.h;
+        return dx * dx + dy * dy > tap_distance_ * tap_distance_;
+    };
     switch (e.type) {
     case TouchEvent::Type::move:
+        if (touch_.held && !dragging_ && left_tap_distance()) start_drag();
         return;
     case TouchEvent::Type::down: {
         if (touch_.held) return;
@@ -365,6 +372,8 @@ void World::handle_touch_event(const TouchEvent& e) {
         touch_.pressed = true;
         dragging_ = false;
         down_ms_ = clock_.now_ms();
+        down_raw_x_ = e.raw_x;
+        down_raw_y_ = e.raw_y;
         std::vector<Instance*> under = instances_at_point(touch_.x, touch_.y);
         drag_targets_.clear();
         for (Instance* i : under) drag_targets_.push_back(i->id);
@@ -377,7 +386,7 @@ void World::handle_touch_event(const TouchEvent& e) {
         if (!touch_.held) return;
         touch_.held = false;
         touch_.released = true;
-        if (!dragging_ && clock_.now_ms() - down_ms_ >= drag_time_s_ * 1000) start_drag();
+        if (!dragging_ && (clock_.now_ms() - down_ms_ >= drag_time_s_ * 1000 || left_tap_distance())) start_drag();
         if (dragging_) {
             for_each_drag_target([&](Instance& i) { i.on_drag_end(*this); });
             for_each_active([&](Instance& i) { i.on_drag_end_anywhere(*this); });

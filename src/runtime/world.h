@@ -137,6 +137,11 @@ public:
     bool space_held() const { return space_held_; }
     void set_drag_time(double seconds) { drag_time_s_ = seconds; }
     double drag_time() const { return drag_time_s_; }
+    // A touch that moves farther than this from where it went down, in view
+    // units (the 1080x1920 view, whatever the window), is a drag at once,
+    // however short it is held. 0: no limit.
+    void set_tap_distance(double units) { tap_distance_ = units; }
+    double tap_distance() const { return tap_distance_; }
     void set_device_viewport(DeviceViewport v) { viewport_ = v; }
     const DeviceViewport& device_viewport() const { return viewport_; }
 
@@ -210,6 +215,8 @@ private:
     DeviceViewport viewport_;
     bool dragging_ = false;
     double down_ms_ = 0;
+    double tap_distance_ = 0;
+    double down_raw_x_ = 0, down_raw_y_ = 0;  // where the touch went down, device units
     std::vector<InstanceId> drag_targets_;  // instances the current touch began on
 };
 

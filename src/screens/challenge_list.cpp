@@ -14,7 +14,13 @@ namespace game {
 namespace {
 
 constexpr double kListDragTime = 0.16;
+// A touch that strays farther than this from its press (view units) is a
+// drag, so a quick swipe scrolls the list instead of starting a card.
+constexpr double kListTapDistance = 24;
 constexpr int kCardDepth = -101;
+// spr_challenge_card: the locked card has a padlock and a grey PLAY pill.
+constexpr int kLockedCardFrame = 0;
+constexpr int kUnlockedCardFrame = 1;
 
 }  // namespace
 
@@ -94,12 +100,16 @@ bool challenge_unlocked(const rt::World& w, int challenge) {
 void ListController::on_create(rt::World& w) {
     sprite = w.sprites().find("spr_list_controller");
     enable_scrolling(scroll_state);
-    unlocked = std::min<double>(kChallenges, std::floor(game_of(w).totalscore / 1000) + 1);
+    // One card at least and every card at most, whatever the total (negative,
+    // huge or not a number): the list's width and view stay finite.
+    const double cards = std::floor(game_of(w).totalscore / 1000) + 1;
+    unlocked = cards >= 1 ? std::min<double>(kChallenges, cards) : 1;
     scroll_width = kCardWidth * unlocked;
     for (int i = 1; i <= static_cast<int>(unlocked); ++i) {
         w.create(obj_challenges, 540 + kCardWidth * (i - 1), 960, kCardDepth);
     }
     w.set_drag_time(kListDragTime);
+    w.set_tap_distance(kListTapDistance);
     w.view().x = (scroll_width - kCardWidth) / 2;
     w.view().y = 0;
 }
@@ -134,8 +144,9 @@ void ChallengeCard::on_tap(rt::World& w) {
 }
 
 void ChallengeCard::on_draw(rt::World& w) {
-    rt::Instance::on_draw(w);
     const bool open = challenge_unlocked(w, challenge);
+    frame = open ? kUnlockedCardFrame : kLockedCardFrame;
+    rt::Instance::on_draw(w);
     draw_text(w, x, y - 510, "Challenge " + std::to_string(challenge));
     draw_text(w, x, y - 170, text, {.wrap_width = 900, .line_sep = 100});
     if (open) draw_text(w, x, y + 170, record);

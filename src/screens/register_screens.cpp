@@ -77,7 +77,9 @@ rt::RoomDef title_room() {
 
 rt::RoomDef tutorial_room() {
     rt::RoomDef room{"rm_tutorial", play_field_placements(), kScreenBackground};
-    room.instances.push_back({obj_tutorial, 540, 100, -20});
+    // The page text stands where the scripted letters fall: it lies behind
+    // the tiles, so their letters stay readable over it.
+    room.instances.push_back({obj_tutorial, 540, 100, kTileDepth + 1});
     room.instances.push_back({obj_back, 180, 800, -20});
     room.instances.push_back({obj_next, 900, 800, -20});
     room.instances.push_back({obj_pause, 100, 1880, 0});

@@ -7,7 +7,7 @@ namespace game {
 namespace {
 
 struct Axis {
-    double position;  // the touch, device units
+    double position;  // the touch, view units
     double view;      // the view start
     double near_limit, far_limit;
 };
@@ -84,8 +84,14 @@ void scroll(rt::World& w, ScrollState& state, double left, double top, double ri
             double bottom, double intensity, double axes) {
     const rt::TouchState& t = w.touch();
     rt::View& view = w.view();
-    Axis vertical{t.raw_y, view.y, top, bottom - view.h};
-    Axis horizontal{t.raw_x, view.x, left, right - view.w};
+    // The touch in whole units of the view as the screen shows it (the
+    // letterboxed window mapped onto the view, not moved with it), so that
+    // the content stays under the finger at any window size.
+    const rt::DeviceViewport& vp = w.device_viewport();
+    const double touch_y = vp.h > 0 ? std::round((t.raw_y - vp.y) * view.h / vp.h) : t.raw_y;
+    const double touch_x = vp.w > 0 ? std::round((t.raw_x - vp.x) * view.w / vp.w) : t.raw_x;
+    Axis vertical{touch_y, view.y, top, bottom - view.h};
+    Axis horizontal{touch_x, view.x, left, right - view.w};
     if (axes != 0) scroll_axis(state, kVerticalAxis, vertical, t.pressed, t.held, intensity);
     if (axes != 1) scroll_axis(state, kHorizontalAxis, horizontal, t.pressed, t.held, intensity);
     view.y = vertical.view;

@@ -9,7 +9,7 @@
 namespace game {
 
 struct ScrollState {
-    std::array<double, 2> previous_position{};  // touch, device units, last held frame
+    std::array<double, 2> previous_position{};  // touch, view units, last held frame
     std::array<double, 2> get_position{};       // the anchor
     std::array<double, 2> movement_direction{}; // 1 grew, 2 shrank, 0 still
     std::array<double, 2> previous_direction{};

@@ -11,6 +11,9 @@ namespace {
 
 constexpr double kExplanationFrames = 300;
 constexpr double kExplanationFadeFrames = 30;
+constexpr rt::Color kExplanationBacking{14, 20, 30};
+constexpr double kExplanationBackingAlpha = 0.85;
+constexpr double kExplanationBackingHalfWidth = 470;  // the longer line is about 900 wide
 
 // Outside the settings room the toggles follow the strike count that the
 // pause button copied when the menu opened.
@@ -78,6 +81,12 @@ void CheckToggle::on_draw(rt::World& w) {
     Toggle::on_draw(w);
     if (fade <= 0) return;
     const double opacity = fade >= kExplanationFadeFrames ? 1 : fade / kExplanationFadeFrames;
+    // The line stands on the toggle's lower edge: a dark band under it keeps
+    // the red readable there.
+    rt::DrawList& d = w.draw();
+    d.set_color(kExplanationBacking);
+    d.set_alpha(kExplanationBackingAlpha * opacity);
+    d.rect(x - kExplanationBackingHalfWidth, y + 30, x + kExplanationBackingHalfWidth, y + 72);
     draw_text(w, x, y + 50,
               frame == 1 ? "WORDS WILL BE CHECKED FOR AUTOMATICALLY"
                          : "WORDS WILL NEED TO BE CHECKED FOR MANUALLY",

@@ -2,6 +2,8 @@
 // return, swap).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/play_field.h"
 
 using game::LetterTile;
@@ -183,6 +185,48 @@ TEST(LetterTile, PressInTheRainAreaGrabsOnlyTheTileNearestTheTouch) {
             EXPECT_NEAR(b->x, c.touch_x + 0.1, 1e-9);  // on the touch, then the drift
             EXPECT_EQ(b->frame, 2);
         }
+    }
+}
+
+// The held tile (frame 2) and its glyph come after every other tile's in the
+// draw list, whether it was made before or after them.
+TEST(LetterTile, TheHeldTileIsDrawnOverEveryOtherTile) {
+    struct HoldCase {
+        const char* name;
+        double from_x, from_y;  // where the held I lies
+        double over_x;          // the K under it, made after it, at y 800
+    };
+    const HoldCase cases[] = {{"from the rain", 300, 600, 700}, {"over an older tile", 300, 600, 100},
+                              {"out of a bucket", 0, 0, 500}};
+    for (const HoldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayField pf(without_pot());
+        pf.start();
+        if (c.over_x == 100) pf.tile('B', 100, 800);  // older than the I
+        LetterTile* held = c.from_y == 0 ? pf.tile_in_cell('I', bucket_cell(1, 2)) : pf.tile('I', c.from_x, c.from_y);
+        LetterTile* other = pf.tile('K', c.over_x == 100 ? 900 : c.over_x, 800);
+        rt::InputScript s;
+        const long f = pf.next_frame();
+        s.down(f, held->x, held->y);
+        s.move(f + 1, c.over_x, 800);
+        pf.run(2, s);
+        ASSERT_EQ(held->grab, 1);
+        const rt::SpriteId tile = pf.world.sprites().find("spr_tile");
+        std::vector<int> frames;  // the tile commands' frames in draw order
+        std::vector<std::string> letters;
+        for (const rt::DrawCmd& cmd : pf.world.draw_list().commands()) {
+            if (const auto* sp = std::get_if<rt::SpriteCmd>(&cmd); sp && sp->sprite == tile) frames.push_back(sp->frame);
+            if (const auto* t = std::get_if<rt::TextCmd>(&cmd); t && t->text.size() == 1) letters.push_back(t->text);
+        }
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.back(), 2) << "the held tile last";
+        EXPECT_EQ(std::count(frames.begin(), frames.end(), 2), 1);
+        ASSERT_FALSE(letters.empty());
+        EXPECT_EQ(letters.back(), "I");
+        s.up(f + 2, c.over_x, 800);
+        pf.run(2, s);
+        EXPECT_EQ(held->grab, 0);
+        EXPECT_EQ(held->depth, other->depth) << "back among the others once let go";
     }
 }
 

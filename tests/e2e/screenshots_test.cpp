@@ -77,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         Scene{"pause_menu", "rm_play", 0, "", "20 down 100 1880\n21 up 100 1880\n"},
         Scene{"pause_menu_check_switched", "rm_play", 0, "",
               "20 down 100 1880\n21 up 100 1880\n40 down 540 350\n41 up 540 350\n"},
-        Scene{"game_over", "rm_play", 0, "", "", 1900, 1890}),
+        Scene{"game_over", "rm_play", 0, "", "", 1900, 1890},
+        // A total of 26000: 27 cards, card 14 (unlocked) in the middle of the list.
+        Scene{"challenge_card_unlocked", "rm_main", -1, "[settings]\nfirst=0\n[records]\n0=20000\n14=6000\n",
+              "10 down 540 800\n11 up 540 800\n", 150, 140},
+        Scene{"longest_banner", "rm_play", 28, "[records]\n28=9999999\n"}),
     [](const ::testing::TestParamInfo<Scene>& p) { return std::string(p.param.name); });
 
 }  // namespace

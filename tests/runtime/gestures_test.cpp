@@ -87,6 +87,39 @@ TEST_F(GestureTest, TapGoesToTheInstancesUnderTheReleasePoint) {
                                 "released on.release_anywhere"}));
 }
 
+struct StrayCase {
+    double tap_distance;  // 0: no limit
+    double moved_to;      // x of the move in frame 2; the release in frame 3 is there too
+    long drag_start_frame;  // -1: a tap
+};
+
+class StrayTest : public GestureTest, public ::testing::WithParamInterface<StrayCase> {};
+
+// Within the drag time, a touch that moves beyond the tap distance becomes a
+// drag as it gets there.
+TEST_P(StrayTest, ATouchThatStraysBeyondTheTapDistanceIsADrag) {
+    const StrayCase& c = GetParam();
+    world.set_drag_time(0.16);
+    world.set_tap_distance(c.tap_distance);
+    make(1, 500, 500, "card");
+    step({down(500, 500)});
+    step({move(c.moved_to, 500)});
+    step({up(c.moved_to, 500)});
+    long drag_start = -1;
+    bool tapped = false;
+    for (const LogEntry& e : log) {
+        if (e.what == "card.drag_start") drag_start = e.frame;
+        if (e.what == "card.tap") tapped = true;
+    }
+    EXPECT_EQ(drag_start, c.drag_start_frame);
+    EXPECT_EQ(tapped, c.drag_start_frame < 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TapDistances, StrayTest,
+                         ::testing::Values(StrayCase{0, 540, -1}, StrayCase{24, 524, -1},
+                                           StrayCase{24, 525, 2}, StrayCase{24, 476, -1},
+                                           StrayCase{24, 470, 2}, StrayCase{100, 540, -1}));
+
 TEST_F(GestureTest, EveryInstanceUnderTheTouchIsPressedAndDragged) {
     make(1, 500, 500, "a");
     make(1, 540, 500, "b");

@@ -24,17 +24,18 @@ struct DragCase {
     const char* name;
     double total;       // 1000: two cards, limits 0 and 1080
     double start_view;  // the view's x before the first touch
-    std::vector<double> held;        // device x on successive held frames, the first a press
+    std::vector<double> held;        // x on successive held frames (view units), the first a press
     std::vector<double> views;       // the view's x after each of them
     std::vector<double> after_release;  // the view's x on the frames after the release
     double rest = 0;                 // where it ends up, when after_release is given
 };
 
-class ListScrolling : public ::testing::TestWithParam<DragCase> {};
-
-TEST_P(ListScrolling, TheViewFollowsTheWorkedDragExamples) {
-    const DragCase& c = GetParam();
+// Runs one worked example with the window's viewport `vp`; the held
+// positions are given in view units (a full-size screen's device units) and
+// mapped through it, as a script's are.
+void run_drag_case(const DragCase& c, rt::DeviceViewport vp) {
     ScreensWorld s;
+    s.w.set_device_viewport(vp);
     open_list(s, c.total);
     s.w.view().x = c.start_view;
     for (std::size_t i = 0; i < c.held.size(); ++i) {
@@ -57,9 +58,7 @@ TEST_P(ListScrolling, TheViewFollowsTheWorkedDragExamples) {
     EXPECT_NEAR(s.w.view().x, c.rest, 1e-3) << c.name << ", at rest";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, ListScrolling,
-    ::testing::Values(
+const DragCase kDragCases[] = {
         DragCase{"glide after release", 1000, 540, {300, 330, 360}, {540, 510, 480}, {465, 451, 438}, 360},
         DragCase{"turn back", 1000, 540, {300, 330, 360, 350, 340, 330}, {540, 510, 480, 480, 480, 490}, {}, 0},
         DragCase{"still frame", 1000, 540, {300, 330, 360, 360, 390, 420}, {540, 510, 480, 480, 480, 450}, {}, 0},
@@ -71,8 +70,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {-30, -30, -30}, -30},
         DragCase{"a step of 31 glides 128", 1000, 1080, {300, 331}, {1080, 1049}, {1033.5, 1019}, 921},
         DragCase{"one card: right", 0, 0, {300, 400, 500}, {0, 0, 0}, {0}, 0},
-        DragCase{"one card: left", 0, 0, {500, 400, 300}, {0, 0, 0}, {0}, 0}),
-    [](const ::testing::TestParamInfo<DragCase>& p) { return "Case" + std::to_string(p.index); });
+        DragCase{"one card: left", 0, 0, {500, 400, 300}, {0, 0, 0}, {0}, 0},
+};
+
+class ListScrolling : public ::testing::TestWithParam<DragCase> {};
+
+TEST_P(ListScrolling, TheViewFollowsTheWorkedDragExamples) { run_drag_case(GetParam(), {}); }
+
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, ListScrolling, ::testing::ValuesIn(kDragCases),
+                         [](const ::testing::TestParamInfo<DragCase>& p) { return "Case" + std::to_string(p.index); });
+
+// The same finger motion on the screen moves the list the same way in any
+// window: the default 540x960 one, letterboxed ones and an odd scale.
+TEST(ListScrollingInAnyWindow, TheWorkedExamplesHoldAtEveryWindowSize) {
+    const rt::DeviceViewport windows[] = {
+        {0, 0, 540, 960}, {80, 0, 540, 960}, {0, 52, 720, 1280}, {13, 7, 607.5, 1080}, {0, 0, 2160, 3840}};
+    for (const rt::DeviceViewport& vp : windows) {
+        SCOPED_TRACE("viewport " + std::to_string(vp.x) + "," + std::to_string(vp.y) + " " + std::to_string(vp.w) +
+                     "x" + std::to_string(vp.h));
+        for (const DragCase& c : kDragCases) run_drag_case(c, vp);
+    }
+}
 
 TEST(Scrolling, AGlideLeavesTheMomentumHalfBelowZeroAndNoIntensityGivesNone) {
     ScreensWorld s;
@@ -172,6 +190,18 @@ TEST(ChallengeCards, RecordLineAndDimmingFollowTheUnlockRule) {
     EXPECT_TRUE(drawn(s.w, "Total Score: 1000"));
 }
 
+TEST(ChallengeCards, UnlockedCardsShowTheOpenArtLockedOnesThePadlock) {
+    ScreensWorld s;
+    open_list(s, 2000);  // cards 1 and 2 unlocked, 3 locked
+    s.run(1);
+    const rt::SpriteId card = s.w.sprites().find("spr_challenge_card");
+    ASSERT_GE(s.w.sprites().get(card)->frames, 2) << "frame 0 locked, frame 1 unlocked";
+    std::vector<int> frames;
+    for (const rt::DrawCmd& c : s.w.draw_list().commands())
+        if (const auto* sp = std::get_if<rt::SpriteCmd>(&c); sp && sp->sprite == card) frames.push_back(sp->frame);
+    EXPECT_EQ(frames, (std::vector<int>{1, 1, 0}));
+}
+
 TEST(ChallengeCards, ATapOnAnUnlockedCardPlaysItALockedOneIgnoresIt) {
     ScreensWorld s;
     open_list(s, 1000);  // view at 540: card 1 on the left half, card 2 on the right
@@ -179,6 +209,61 @@ TEST(ChallengeCards, ATapOnAnUnlockedCardPlaysItALockedOneIgnoresIt) {
     EXPECT_EQ(s.w.room_name(), "rm_play");
     EXPECT_EQ(s.g->mode, 1);
     EXPECT_EQ(s.w.drag_time(), 0) << "the play controller sets it back";
+}
+
+struct TouchCase {
+    const char* name;
+    std::vector<std::pair<double, double>> path;  // one position per frame, the first the press
+    bool plays;  // released on an unlocked card: a tap starts it
+};
+
+class CardTouches : public ::testing::TestWithParam<TouchCase> {};
+
+// Only a touch that ends within the drag time and never strays more than 24
+// view units from its press is a tap.
+TEST_P(CardTouches, OnlyAShortTouchThatStaysPutIsATap) {
+    const TouchCase& c = GetParam();
+    ScreensWorld s;
+    open_list(s, 50000);  // every card unlocked
+    s.g->mode = 0;
+    for (std::size_t i = 0; i < c.path.size(); ++i) {
+        const auto [x, y] = c.path[i];
+        if (i == 0) {
+            s.press(x, y);
+        } else if (i + 1 < c.path.size()) {
+            s.move(x, y);
+        } else {
+            s.release(x, y);
+        }
+    }
+    EXPECT_LT(static_cast<double>(c.path.size() - 1) / 60, 0.16) << c.name << ": released within the drag time";
+    EXPECT_EQ(s.w.room_name(), c.plays ? "rm_play" : "rm_challenges") << c.name;
+    EXPECT_EQ(s.g->mode != 0, c.plays) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TapOrSwipe, CardTouches,
+    ::testing::Values(
+        TouchCase{"still", {{300, 900}, {300, 900}}, true},
+        TouchCase{"within 24", {{300, 900}, {310, 910}, {316, 916}}, true},
+        TouchCase{"a 100 ms flick", {{900, 900}, {780, 900}, {660, 900}, {540, 900}, {420, 900}, {300, 900}, {300, 900}},
+                  false},
+        TouchCase{"25 units down", {{300, 900}, {300, 925}}, false},
+        TouchCase{"out and back", {{300, 900}, {360, 900}, {300, 900}}, false}),
+    [](const ::testing::TestParamInfo<TouchCase>& p) { return "Case" + std::to_string(p.index); });
+
+TEST(ChallengeCards, TheTapDistanceIsInViewUnitsAtAnyWindowSize) {
+    // A 540x960 window letterboxed in 700x960: one device unit is two view units.
+    ScreensWorld s;
+    s.w.set_device_viewport({80, 0, 540, 960});
+    open_list(s, 50000);
+    s.g->mode = 0;
+    s.press(300, 900);  // script positions are view units, mapped through the viewport
+    s.release(326, 900);
+    EXPECT_EQ(s.w.room_name(), "rm_challenges") << "26 view units is a drag";
+    s.press(300, 900);
+    s.release(322, 900);
+    EXPECT_EQ(s.w.room_name(), "rm_play") << "22 view units is a tap";
 }
 
 TEST(ChallengeCards, LockedCardTapAndTheBackBar) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/play_controller.h"
+#include "core/startup.h"
 #include "screens/pause_menu.h"
 #include "support/screens_fixture.h"
 
@@ -58,6 +59,35 @@ TEST(Flows, TheSplashEndsByItsTimerAndTheTitleFadesInFromBlack) {
     EXPECT_FALSE(g.w.exists(game::obj_ini));
     g.run(1);
     EXPECT_FALSE(black_cover_drawn(g.w));
+}
+
+// The picture of a frame is painted after its end, when a room change asked
+// for in it has happened: the splash's last frame must still look like the
+// splash, and the title's first like its cover, with no frame of the bare
+// title colour between them.
+TEST(Flows, TheSplashHandsOverToTheCoverWithNoBareFrame) {
+    GameWorld g;
+    ASSERT_EQ(g.error, "");
+    g.run(kSplashFrames);
+    ASSERT_EQ(g.w.room_name(), "rm_main");  // the splash's last frame was drawn in rm_ini
+    const auto& last_splash = g.w.draw_list().commands();
+    ASSERT_FALSE(last_splash.empty());
+    const auto* backdrop = std::get_if<rt::RectCmd>(&last_splash.front());
+    ASSERT_NE(backdrop, nullptr) << "the splash paints its own background first";
+    EXPECT_EQ(backdrop->color, game::kSplashBackground);
+    EXPECT_EQ(backdrop->alpha, 1);
+    EXPECT_FALSE(backdrop->outline);
+    EXPECT_LE(backdrop->x1, 0);
+    EXPECT_LE(backdrop->y1, 0);
+    EXPECT_GE(backdrop->x2, 1080);
+    EXPECT_GE(backdrop->y2, 1920);
+    g.run(1);  // the title room's first drawn frame
+    const auto& first_title = g.w.draw_list().commands();
+    ASSERT_FALSE(first_title.empty());
+    const auto* cover = std::get_if<rt::RectCmd>(&first_title.back());
+    ASSERT_NE(cover, nullptr) << "the cover is drawn last";
+    EXPECT_EQ(cover->color, rt::kBlack);
+    EXPECT_EQ(cover->alpha, 1);
 }
 
 TEST(Flows, ASkippedSplashOpensTheTitleWithoutTheFade) {

@@ -74,6 +74,33 @@ TEST(Tutorial, ScriptedLettersArriveFromTheirPagesOneOfEach) {
     EXPECT_NEAR(again->y, 115, 2);
 }
 
+// The scripted letters fall through the page text: each tile and its letter
+// are drawn after the text, so the letter shows over it.
+TEST(Tutorial, TheFallingLettersAreDrawnOverThePageText) {
+    Tutorial t;
+    for (int page = 1; page <= 3; ++page) t.press(t.next);
+    t.s.run(120);  // grown to full size, still under the text
+    const auto& cmds = t.s.w.draw_list().commands();
+    std::size_t text_at = cmds.size();
+    for (std::size_t n = 0; n < cmds.size(); ++n)
+        if (const auto* x = std::get_if<rt::TextCmd>(&cmds[n]); x && x->text == game::tutorial_page_text(3)) text_at = n;
+    ASSERT_LT(text_at, cmds.size());
+    const rt::SpriteId tile = t.s.w.sprites().find("spr_tile");
+    int tiles_after = 0, letters_after = 0;
+    for (std::size_t n = 0; n < cmds.size(); ++n) {
+        if (const auto* sp = std::get_if<rt::SpriteCmd>(&cmds[n]); sp && sp->sprite == tile) {
+            EXPECT_GT(n, text_at) << "a tile under the text";
+            ++tiles_after;
+        }
+        if (const auto* x = std::get_if<rt::TextCmd>(&cmds[n]); x && (x->text == "T" || x->text == "C" || x->text == "A")) {
+            EXPECT_GT(n, text_at) << "the letter " << x->text << " under the text";
+            ++letters_after;
+        }
+    }
+    EXPECT_EQ(tiles_after, 3);
+    EXPECT_EQ(letters_after, 3);
+}
+
 TEST(Tutorial, BackStopsTheHigherPagesLettersAndAScoreOf100StopsThemAll) {
     Tutorial t;
     for (int i = 0; i < 3; ++i) t.press(t.next);
