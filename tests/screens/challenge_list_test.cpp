@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "screens/challenge_list.h"
 #include "screens/scrolling.h"
 #include "support/screens_fixture.h"
@@ -148,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(Totals, ListOpening,
                          ::testing::Values(ListCase{0, 1, 0, 1}, ListCase{999, 1, 0, 1},
                                            ListCase{1000, 2, 540, 2}, ListCase{2999, 3, 1080, 3},
                                            ListCase{49999, 50, 26460, 50}, ListCase{50000, 50, 26460, 0},
-                                           ListCase{1e9, 50, 26460, 0}));
+                                           ListCase{1e9, 50, 26460, 0},
+                                           // Odd totals from a damaged save: still one to fifty cards.
+                                           ListCase{-1, 1, 0, 1}, ListCase{-1e308, 1, 0, 1},
+                                           ListCase{std::numeric_limits<double>::quiet_NaN(), 1, 0, 1},
+                                           ListCase{std::numeric_limits<double>::infinity(), 50, 26460, 0}));
 
 TEST(ChallengeCards, TextsAsQuoted) {
     EXPECT_EQ(game::unlocked_card_text(1), "Easy E: \n Only words with the letter 'E' will be accepted!");
