@@ -1,9 +1,8 @@
 // One challenge of each family played end to end on the real assets and word
-// list: opened from its card with a total score just at its limit, words laid
-// in the buckets as a player's drags leave them, the check raised by a
-// release over the buckets, then the score, the drained tiles and the best
-// score under the mode's own key in the save file. And a game of each lost
-// to four strikes.
+// list: opened from its card with a total score just at its limit, words
+// dragged into the buckets, the check button pressed, then the score, the
+// drained tiles and the best score under the mode's own key in the save
+// file. And a game of each lost to four strikes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,18 +29,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where a release raises the check without touching a laid tile: the last
-// cell of row 2, which no case fills.
-constexpr double kCheckTapX = 990, kCheckTapY = 1523;
-
 class ChallengeGame {
 public:
     explicit ChallengeGame(int mode) : mode_(mode) {
         std::string p = (fs::temp_directory_path() / "families_XXXXXX").string();
         if (!mkdtemp(p.data())) std::abort();
         dir_ = p;
-        // Past the tutorial, with a normal-mode best of exactly the card's limit.
-        std::ofstream(dir_ / "save.ini") << "[settings]\nfirst=0\n[records]\n0=" << unlock_total() << "\n";
+        // Past the tutorial, checking by the button, with a normal-mode best
+        // of exactly the card's limit.
+        std::ofstream(dir_ / "save.ini") << "[settings]\nfirst=0\nman=0\n[records]\n0=" << unlock_total() << "\n";
         game::StartOptions options;
         options.assets_dir = GAME_ASSETS_DIR;
         options.save_dir = dir_.string();
@@ -87,21 +83,26 @@ public:
         ASSERT_EQ(g().score, 0);
     }
 
-    // Tiles in the bucket cells, one letter per column from column 1
-    // (blank: none), as a snap at the end of a drag leaves them.
+    // Drags tiles into the bucket cells, one letter per column from column 1
+    // (blank: none): each tile appears high in the rain, full grown, and is
+    // pressed, carried to its cell and let go there, where it snaps. The
+    // check is manual, so no word is checked before all are laid.
     void lay(int row, const std::string& letters) {
         for (std::size_t n = 0; n < letters.size(); ++n) {
             if (letters[n] == ' ') continue;
-            rt::Instance* cell = world.first(cell_kind(row, static_cast<int>(n) + 1));
+            const rt::Instance* cell = world.first(cell_kind(row, static_cast<int>(n) + 1));
             auto* t = world.create_as<game::LetterTile>(game::letter_kind(static_cast<char>(letters[n] - 'a' + 'A')),
-                                                        cell->x, cell->y, game::kTileDepth);
+                                                        150 + 120 * static_cast<double>(n), 400, game::kTileDepth);
             t->xscale = t->yscale = 1;
-            t->hspeed = t->vspeed = 0;
-            t->frame = 1;
-            cell->frame = 1;
+            const long f = world.frame() + 1;
+            rt::InputScript s;
+            s.down(f, t->x, t->y).move(f + 1, cell->x, cell->y).up(f + 2, cell->x, cell->y);
+            for (int k = 0; k < 3; ++k) driver.run_frame(s);
+            ASSERT_EQ(t->x, cell->x) << "tile " << letters[n] << " did not snap into its cell";
+            ASSERT_EQ(t->y, cell->y);
         }
     }
-    void release_over_the_buckets() { tap(kCheckTapX, kCheckTapY); }
+    void press_check() { tap_on(game::obj_check); }
 
     // Per laid column: 'k' the tile drains, 'l' it stays, ' ' no tile.
     std::string fate(int row, std::size_t columns) {
@@ -180,7 +181,7 @@ TEST_P(ChallengeFamilyWords, ACheckScoresOnlyWhatTheRuleAcceptsAndKeepsTheBest) 
     if (HasFatalFailure()) return;
     game.lay(1, c.row1);
     game.lay(2, c.row2);
-    game.release_over_the_buckets();
+    game.press_check();
 
     EXPECT_EQ(game.g().score, c.points);
     EXPECT_EQ(game.fate(1, std::string(c.row1).size()), c.fate1);
@@ -278,7 +279,7 @@ TEST_P(ChallengeFamilyLoss, FourStrikesEndTheGameKeepingItsBest) {
     game.open_from_card();
     if (HasFatalFailure()) return;
     game.lay(1, c.word);
-    game.release_over_the_buckets();
+    game.press_check();
     ASSERT_EQ(game.g().score, c.points);
 
     // Left alone, the falling tiles strike the pot.
