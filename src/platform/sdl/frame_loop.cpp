@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -44,10 +45,11 @@ public:
 
     int run() {
         if (auto e = window_.open("Tomble Wusk", kViewWidth / 2, kViewHeight / 2)) return fail(*e, 1);
-        if (auto e = renderer_.open(window_.get())) return fail(*e, 1);
+        if (auto e = renderer_.open(window_.get(), options_.renderer)) return fail(*e, 1);
         if (auto e = renderer_.load_assets(world_, options_.assets_dir)) return fail(*e, 2);
         if (auto e = audio_.open(game::sound_names(), options_.assets_dir)) return fail(*e, 2);
         const int status = loop();
+        report_frames();
         if (auto failed = save_recording()) return *failed;
         return status;
     }
@@ -56,6 +58,15 @@ private:
     static int fail(const std::string& line, int status) {
         print_error(line);
         return status;
+    }
+
+    // For measuring (bench/window_cost.sh): TOMBLEWUSK_FRAME_REPORT=1 prints
+    // one line at exit with the frames run and shown and the renderer used.
+    void report_frames() const {
+        const char* report = std::getenv("TOMBLEWUSK_FRAME_REPORT");
+        if (!report || std::strcmp(report, "1") != 0) return;
+        std::fprintf(stderr, "frames: %ld run, %ld shown; renderer: %s\n", world_.frame(), shown_,
+                     renderer_.description().c_str());
     }
 
     // Fixed 60 frames per second on the performance counter. At most two
@@ -80,17 +91,17 @@ private:
                 continue;
             }
             int ran = 0;
-            bool drawn = false;
             while (owed >= ticks_per_frame && ran < kMostFramesPerIteration && !finished(world_, options_)) {
                 owed -= ticks_per_frame;
                 ++ran;
-                auto status = step(&drawn);
+                auto status = step();
                 if (status) return *status;
             }
             if (owed >= ticks_per_frame) owed = 0;
             if (ran > 0) {
-                if (!drawn) renderer_.draw(world_);
+                renderer_.draw(world_);
                 renderer_.present();
+                ++shown_;
             } else {
                 const double wait_ms = (ticks_per_frame - owed) * 1000.0 /
                                        static_cast<double>(SDL_GetPerformanceFrequency());
@@ -107,7 +118,7 @@ private:
 
     // Runs one frame; a screenshot of it is drawn and saved at once. Returns
     // an exit status when a screenshot cannot be saved.
-    std::optional<int> step(bool* drawn) {
+    std::optional<int> step() {
         const rt::DeviceViewport viewport = window_.viewport();
         world_.set_device_viewport(viewport);
         rt::FrameInput& input = script_input_;
@@ -121,13 +132,10 @@ private:
         world_.step_frame(input);
         audio_.sync(world_.sound());
 
-        *drawn = false;
         while (next_shot_ < shots_.size() && shots_[next_shot_].frame <= world_.frame()) {
             const Screenshot& shot = shots_[next_shot_++];
             if (shot.frame != world_.frame()) continue;
-            if (!*drawn) renderer_.draw(world_);
-            *drawn = true;
-            if (auto e = renderer_.save_png(shot.file)) return fail(*e, 1);
+            if (auto e = renderer_.save_png(world_, shot.file)) return fail(*e, 1);
         }
         return std::nullopt;
     }
@@ -166,6 +174,7 @@ private:
     SdlRenderer renderer_;
     SdlAudio audio_;
     SdlInput input_;
+    long shown_ = 0;  // frames presented
 };
 
 // SDL_Init of video and events. Display libraries probed on the way print

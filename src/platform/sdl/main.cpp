@@ -5,6 +5,7 @@
 
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/options.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/startup.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     // A window run without a display stops before the game is installed,
     // so that nothing is started or saved.
     if (!options->headless) {
+        // Runs beside the display check and the install.
+        platform::start_gl_probe(options->renderer);
         if (auto failure = platform::probe_display()) {
             platform::print_error(*failure);
             return 1;

@@ -56,6 +56,10 @@ std::optional<Options> parse_command_line(int argc, const char* const* argv, std
         } else if (arg == "--mode") {
             if (!value(&v) || !parse_number(v, &o.mode) || o.mode < 0)
                 return fail("--mode needs a whole number, 0 or more");
+        } else if (arg == "--renderer") {
+            if (!value(&o.renderer) ||
+                (o.renderer != "auto" && o.renderer != "software" && o.renderer != "accelerated"))
+                return fail("--renderer needs auto, software or accelerated");
         } else if (arg == "--screenshot") {
             Screenshot shot;
             const auto colon = value(&v) ? v.find(':') : std::string::npos;
@@ -98,6 +102,9 @@ Options:
   --screenshot F:FILE  save what the renderer shows after frame F as a PNG of
                        1080x1920; may be repeated; also works with
                        SDL_VIDEODRIVER=offscreen or dummy (software renderer)
+  --renderer R         auto (default), software or accelerated; auto keeps a
+                       hardware GPU renderer and otherwise draws in software;
+                       the TOMBLEWUSK_RENDERER variable does the same
   --room NAME          start in this room (tests and pictures)
   --mode N             with --room: the global mode to set first
 

@@ -23,6 +23,8 @@ struct Options {
     std::string room;
     int mode = -1;
     std::vector<Screenshot> screenshots;
+    // "auto", "software" or "accelerated"; empty: TOMBLEWUSK_RENDERER, else auto.
+    std::string renderer;
 };
 
 // Parses the arguments; on a bad one returns nothing and sets `error` to one line.

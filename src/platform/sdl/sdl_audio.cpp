@@ -48,8 +48,12 @@ std::optional<std::string> SdlAudio::load(const std::string& name, const std::st
         SDL_FreeWAV(data);
         return "sound " + path + ": no samples";
     }
+    // Kept as 16-bit PCM, mono when the file is: an eighth of float stereo
+    // for a mono file. Mixed into floats buffer by buffer.
+    const int channels = spec.channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt{};
-    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, rate_);
+    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                         static_cast<Uint8>(channels), rate_);
     if (needed < 0) {
         SDL_FreeWAV(data);
         return "sound " + path + ": " + SDL_GetError();
@@ -65,9 +69,11 @@ std::optional<std::string> SdlAudio::load(const std::string& name, const std::st
         bytes = static_cast<std::size_t>(cvt.len_cvt);
     }
     Clip clip;
-    clip.frames = bytes / (2 * sizeof(float));
-    clip.samples.resize(clip.frames * 2);
-    std::memcpy(clip.samples.data(), buffer.data(), clip.frames * 2 * sizeof(float));
+    const auto per_frame = static_cast<std::size_t>(channels);
+    clip.channels = channels;
+    clip.frames = bytes / (per_frame * sizeof(Sint16));
+    clip.samples.resize(clip.frames * per_frame);
+    std::memcpy(clip.samples.data(), buffer.data(), clip.samples.size() * sizeof(Sint16));
     if (clip.frames > 0) clips_[name] = std::move(clip);
     return std::nullopt;
 }
@@ -128,10 +134,13 @@ void SdlAudio::mix(float* out, std::size_t frames) {
         const Ramp* ramp = ramp_of(v.sound);
         const double from = ramp->from, to = ramp->to;
         const double step = (to - from) / static_cast<double>(frames);
+        constexpr double kFullScale = 1.0 / 32768.0;  // 16-bit sample to [-1, 1)
+        const bool mono = clip.channels == 1;
         for (std::size_t i = 0; i < frames; ++i) {
-            const auto gain = static_cast<float>(from + step * static_cast<double>(i));
-            out[2 * i] += clip.samples[2 * cursor.frame] * gain;
-            out[2 * i + 1] += clip.samples[2 * cursor.frame + 1] * gain;
+            const auto gain = static_cast<float>((from + step * static_cast<double>(i)) * kFullScale);
+            const std::size_t at = mono ? cursor.frame : 2 * cursor.frame;
+            out[2 * i] += static_cast<float>(clip.samples[at]) * gain;
+            out[2 * i + 1] += static_cast<float>(clip.samples[mono ? at : at + 1]) * gain;
             if (++cursor.frame == clip.frames) {
                 cursor.frame = 0;
                 if (!v.loop) {

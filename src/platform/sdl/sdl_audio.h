@@ -35,8 +35,9 @@ public:
 
 private:
     struct Clip {
-        std::vector<float> samples;  // interleaved stereo at the device's rate
+        std::vector<Sint16> samples;  // 16-bit PCM at the device's rate, interleaved if stereo
         std::size_t frames = 0;
+        int channels = 1;  // 1 or 2, as the file has it
     };
     struct Cursor {
         std::size_t frame = 0;

@@ -5,12 +5,15 @@
 
 namespace platform {
 
-ViewTransform ViewTransform::of(const rt::View& view, int target_w, int target_h) {
+ViewTransform ViewTransform::of(const rt::View& view, double area_x, double area_y, double area_w,
+                                double area_h) {
     ViewTransform t;
     t.left = view.x;
     t.top = view.y;
-    t.sx = view.w > 0 ? target_w / view.w : 1;
-    t.sy = view.h > 0 ? target_h / view.h : 1;
+    t.sx = view.w > 0 ? area_w / view.w : 1;
+    t.sy = view.h > 0 ? area_h / view.h : 1;
+    t.area_x = area_x;
+    t.area_y = area_y;
     return t;
 }
 

@@ -1,14 +1,23 @@
 #include "platform/sdl/sdl_renderer.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/game.h"
 #include "platform/sdl/sdl_window.h"
+#include "runtime/excerpt.h"
 
 namespace platform {
 
@@ -16,27 +25,152 @@ SdlRenderer::~SdlRenderer() {
     for (SDL_Texture* t : sprites_) {
         if (t) SDL_DestroyTexture(t);
     }
-    if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }
 
-std::optional<std::string> SdlRenderer::open(SDL_Window* window) {
+namespace {
+
+// The name of the GL implementation SDL's GL renderers would run on, lower
+// case; empty when no GL context opens. Asked of a bare context on a hidden
+// 1x1 window.
+std::string gl_implementation() {
+    std::string lower;
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return lower;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+        if (name) lower = reinterpret_cast<const char*>(name);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+struct GlProbe {
+    pid_t pid = -1;
+    int fd = -1;
+};
+GlProbe gl_probe;
+
+// The child's answer; nothing when no probe runs or it gives no answer in time.
+std::optional<std::string> gl_probe_answer() {
+    if (gl_probe.pid < 0) return std::nullopt;
+    std::string answer;
+    bool complete = false;
+    pollfd p{gl_probe.fd, POLLIN, 0};
+    char buffer[256];
+    while (::poll(&p, 1, 3000) > 0) {
+        const ssize_t n = ::read(gl_probe.fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            complete = n == 0;
+            break;
+        }
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(gl_probe.fd);
+    if (!complete) ::kill(gl_probe.pid, SIGKILL);
+    ::waitpid(gl_probe.pid, nullptr, 0);
+    gl_probe = GlProbe{};
+    if (!complete) return std::nullopt;
+    return answer;
+}
+
+// Mesa's software rasterisers: a GPU renderer on them costs more than
+// drawing in software.
+bool software_gl(const std::string& implementation) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+        if (implementation.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string renderer_choice(const std::string& option) {
+    if (!option.empty()) return option;
+    const char* env = std::getenv("TOMBLEWUSK_RENDERER");
+    return env && *env ? env : "auto";
+}
+
+void start_gl_probe(const std::string& renderer_option) {
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    const char* render = std::getenv("SDL_RENDER_DRIVER");
+    if (renderer_choice(renderer_option) != "auto" || (render && *render) ||
+        (video && (SDL_strcasecmp(video, "offscreen") == 0 || SDL_strcasecmp(video, "dummy") == 0)))
+        return;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const int null_fd = ::open("/dev/null", O_WRONLY);
+        if (null_fd >= 0) ::dup2(null_fd, 2);
+        std::string answer;
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) answer = gl_implementation();
+        const ssize_t written = ::write(fds[1], answer.data(), answer.size());
+        ::_exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return;
+    }
+    gl_probe.pid = pid;
+    gl_probe.fd = fds[0];
+}
+
+std::optional<std::string> SdlRenderer::open(SDL_Window* window, const std::string& choice_option) {
+    const std::string choice = renderer_choice(choice_option);
+    if (choice != "auto" && choice != "software" && choice != "accelerated")
+        return "TOMBLEWUSK_RENDERER must be auto, software or accelerated, not " + rt::excerpt(choice);
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool headless_driver =
         driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (headless_driver) {
-        // Software all the way: no GPU renderer, not even behind the window surface.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+
+    const char* asked_driver = std::getenv("SDL_RENDER_DRIVER");
+    const bool asked_software = asked_driver && SDL_strcasecmp(asked_driver, "software") == 0;
+    bool software = choice == "software" || headless_driver || asked_software;
+    why_ = headless_driver ? "no display" : choice == "auto" && !asked_software ? "" : "asked for";
+    if (!software && choice == "auto" && !(asked_driver && *asked_driver)) {
+        // The child's answer spares this process the GL libraries when
+        // they would only be a software rasteriser.
+        const std::optional<std::string> answer = gl_probe_answer();
+        const std::string gl = answer ? *answer : gl_implementation();
+        if (software_gl(gl)) {
+            why_ = "GL is " + gl;
+            software = true;
+        } else {
+            renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            why_ = !renderer_ ? "no accelerated renderer" : gl.empty() ? "accelerated" : "GL is " + gl;
+            software = !renderer_;
+        }
+    }
+    if (software) {
+        // Straight into the window's framebuffer: no GPU texture behind the
+        // window surface either. SDL's own variables still win over these.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    } else if (!renderer_) {
+        // Accelerated asked for, or SDL_RENDER_DRIVER names one: SDL's choice.
+        renderer_ = SDL_CreateRenderer(window, -1, 0);
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    renderer_ = SDL_CreateRenderer(window, -1, headless_driver ? SDL_RENDERER_SOFTWARE : 0);
     if (!renderer_) return std::string("cannot create a renderer: ") + SDL_GetError();
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                kViewWidth, kViewHeight);
-    if (!target_) return std::string("cannot create the render target: ") + SDL_GetError();
-    SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
     return std::nullopt;
+}
+
+std::string SdlRenderer::description() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+    std::string d = info.name;
+    if (const char* fb = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION); fb && d == "software")
+        d += std::string(", framebuffer acceleration ") + fb;
+    return why_.empty() ? d : d + " (" + why_ + ")";
 }
 
 std::optional<std::string> SdlRenderer::load_assets(rt::World& world, const std::string& assets_dir) {
@@ -100,14 +234,16 @@ void SdlRenderer::draw_rect(const rt::RectCmd& cmd, const ViewTransform& view) {
     }
 }
 
-void SdlRenderer::draw(rt::World& world) {
-    SDL_SetRenderTarget(renderer_, target_);
+void SdlRenderer::draw_scene(rt::World& world, const rt::DeviceViewport& area) {
+    const SDL_Rect clip{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                        static_cast<int>(std::lround(area.w)), static_cast<int>(std::lround(area.h))};
+    SDL_RenderSetClipRect(renderer_, &clip);
     const rt::Color bg = world.room_index() >= 0 ? world.room().background : rt::kBlack;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, &clip);
 
-    const ViewTransform view = ViewTransform::of(world.view(), kViewWidth, kViewHeight);
+    const ViewTransform view = ViewTransform::of(world.view(), area.x, area.y, area.w, area.h);
     for (const rt::DrawCmd& cmd : world.draw_list().commands()) {
         if (const auto* s = std::get_if<rt::SpriteCmd>(&cmd)) {
             draw_sprite(world.sprites(), *s, rt::kWhite, view);
@@ -121,21 +257,20 @@ void SdlRenderer::draw(rt::World& world) {
             draw_rect(*r, view);
         }
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::draw(rt::World& world) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);  // the black bars
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    draw_scene(world, letterbox(w, h));
     text_.end_frame();
 }
 
-void SdlRenderer::present() {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const rt::DeviceViewport v = letterbox(w, h);
-    const SDL_FRect dst{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.w),
-                        static_cast<float>(v.h)};
-    SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
-}
+void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
 
 namespace {
 
@@ -170,10 +305,24 @@ std::optional<std::string> write_whole_file(const std::string& path, const std::
 
 }  // namespace
 
-std::optional<std::string> SdlRenderer::save_png(const std::string& path) {
-    SDL_SetRenderTarget(renderer_, target_);
+std::optional<std::string> SdlRenderer::save_png(rt::World& world, const std::string& path) {
+    // Only for the picture: the window is drawn at its own size.
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            kViewWidth, kViewHeight);
+    if (!target || SDL_SetRenderTarget(renderer_, target) != 0) {
+        if (target) SDL_DestroyTexture(target);
+        return std::string("screenshot ") + path + ": " + SDL_GetError();
+    }
+    rt::DeviceViewport whole;
+    whole.w = kViewWidth;
+    whole.h = kViewHeight;
+    draw_scene(world, whole);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, kViewWidth, kViewHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) return std::string("screenshot ") + path + ": " + SDL_GetError();
+    if (!shot) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(target);
+        return std::string("screenshot ") + path + ": " + SDL_GetError();
+    }
     std::string png;
     std::optional<std::string> error;
     SDL_RWops* rw = SDL_AllocRW();
@@ -190,6 +339,8 @@ std::optional<std::string> SdlRenderer::save_png(const std::string& path) {
             error = std::string("screenshot ") + path + ": " + SDL_GetError();
     }
     SDL_FreeSurface(shot);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(target);
     if (!error) {
         if (auto why = write_whole_file(path, png)) error = "screenshot " + path + ": cannot write it (" + *why + ")";
     }

@@ -1,6 +1,7 @@
-// Renders the runtime's draw list through the camera view into a 1080x1920
-// target texture, then letterboxes that into the window. Screenshots read
-// the target, so they are 1080x1920 whatever the window's size.
+// Renders the runtime's draw list through the camera view straight into the
+// window's letterbox, at the window's own resolution. A screenshot draws the
+// frame again into a 1080x1920 texture, so pictures are 1080x1920 whatever
+// the window's size.
 #pragma once
 #include <SDL.h>
 
@@ -13,6 +14,17 @@
 
 namespace platform {
 
+// "auto", "software" or "accelerated": the option, else TOMBLEWUSK_RENDERER,
+// else auto.
+std::string renderer_choice(const std::string& option);
+
+// For the auto choice, starts asking which GL implementation SDL's GL
+// renderers would run on, in a child process: loading a software GL costs
+// tens of megabytes that a software-drawn game never gives back. Call while
+// the process has one thread, before SDL starts; SdlRenderer::open takes the
+// answer.
+void start_gl_probe(const std::string& renderer_option);
+
 class SdlRenderer {
 public:
     SdlRenderer() = default;
@@ -20,25 +32,35 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
     ~SdlRenderer();
 
-    // The software renderer is used under SDL's offscreen and dummy video drivers.
-    std::optional<std::string> open(SDL_Window* window);
+    // `choice` is "auto", "software" or "accelerated" (empty: the
+    // TOMBLEWUSK_RENDERER variable, else auto). Auto keeps an accelerated
+    // renderer on real hardware and draws in software, straight into the
+    // window's framebuffer, when the GL behind it is a software rasteriser
+    // or none opens. Under SDL's offscreen and dummy video drivers it is
+    // always software.
+    std::optional<std::string> open(SDL_Window* window, const std::string& choice);
     // Loads every sprite's PNG and the TTF fonts; one error line naming the file.
     std::optional<std::string> load_assets(rt::World& world, const std::string& assets_dir);
 
-    // Draws the world's current draw list into the target.
+    // Draws the world's current draw list letterboxed into the window.
     void draw(rt::World& world);
-    // Shows the target letterboxed in the window.
+    // Shows what was drawn.
     void present();
-    std::optional<std::string> save_png(const std::string& path);
+    // Draws the world's current draw list at 1080x1920 and saves it as a PNG.
+    std::optional<std::string> save_png(rt::World& world, const std::string& path);
+    // The SDL renderer in use, for reports.
+    std::string description() const;
 
 private:
     void draw_sprite(const rt::SpriteRegistry& sprites, const rt::SpriteCmd& cmd, rt::Color color,
                      const ViewTransform& view);
     void draw_sprite_text(rt::World& world, const rt::TextCmd& cmd, const ViewTransform& view);
     void draw_rect(const rt::RectCmd& cmd, const ViewTransform& view);
+    // The room's background and the draw list into an area of the current output.
+    void draw_scene(rt::World& world, const rt::DeviceViewport& area);
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* target_ = nullptr;
+    std::string why_;  // why this renderer, for reports
     std::vector<SDL_Texture*> sprites_;  // by sprite number
     SdlText text_;
 };
