@@ -18,7 +18,8 @@ PlayController* controller(rt::World& w) { return w.first_as<PlayController>(obj
 
 // --- flower ---
 
-void Flower::on_create(rt::World&) {
+void Flower::on_create(rt::World& w) {
+    letters_sprite = w.sprites().find("spr_letters");
     sprite = kFlowerFirstStage;
     index = sprite;
     debug = 0;
@@ -45,8 +46,7 @@ void Flower::on_draw(rt::World& w) {
     // In Endless the step shows spr_letters and a strike later in the frame
     // raises the sprite one further, onto whatever sprite follows it; the
     // flower only ever draws its own pictures: the stages and spr_letters.
-    const rt::SpriteId letters = w.sprites().find("spr_letters");
-    const rt::SpriteId shown = std::clamp(sprite, kFlowerFirstStage, std::max(kFlowerLastStage, letters));
+    const rt::SpriteId shown = std::clamp(sprite, kFlowerFirstStage, std::max(kFlowerLastStage, letters_sprite));
     if (visible) w.draw().sprite(shown, frame, x, y, xscale, yscale, alpha);
     if (debug > kDebugModeAt && w.room_index() > w.room_index_of("rm_settings")) draw_overlay(w);
 }

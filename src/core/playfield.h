@@ -23,6 +23,7 @@ struct Flower : rt::Instance {
     double debug = 0;               // diagnostic counter: +100 per press, -1 per frame
     rt::SpriteId index = rt::kNoSprite;  // the stage the flower was placed with
     double scored = 0;              // the score the diagnostic mode holds
+    rt::SpriteId letters_sprite = rt::kNoSprite;  // the last picture it draws (Endless)
 
     void on_create(rt::World& w) override;
     void on_step(rt::World& w) override;

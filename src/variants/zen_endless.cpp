@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/objects.h"
 #include "core/play_scripts.h"
+#include "core/playfield.h"
 #include "variants/variants.h"
 
 namespace game {
@@ -15,9 +16,8 @@ constexpr double kEndlessShortestDelay = 120;
 // In place of the game-over block: every strike is forgotten at once.
 void reset_strikes(PlayController& pc, rt::World& w) {
     pc.strike = 0;
-    const rt::SpriteId letters = w.sprites().find("spr_letters");
     for (rt::Instance* flower : w.kind_list(obj_flower)) {
-        if (flower->active()) flower->sprite = letters;
+        if (flower->active()) flower->sprite = static_cast<Flower*>(flower)->letters_sprite;
     }
     for (rt::KindId line : {obj_waterline1, obj_waterline2, obj_waterline3}) {
         for (rt::Instance* i : w.all_of(line)) w.destroy(*i);
