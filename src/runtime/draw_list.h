@@ -65,7 +65,14 @@ public:
                 double yscale = 1, double alpha = 1) {
         // Built in place: a command made on the stack and then copied in
         // costs more than the rest of drawing a sprite.
-        cmds_.emplace_back(std::in_place_type<SpriteCmd>, s, frame, x, y, xscale, yscale, alpha);
+        SpriteCmd& c = std::get<SpriteCmd>(cmds_.emplace_back(std::in_place_type<SpriteCmd>));
+        c.sprite = s;
+        c.frame = frame;
+        c.x = x;
+        c.y = y;
+        c.xscale = xscale;
+        c.yscale = yscale;
+        c.alpha = alpha;
     }
     // Text in the current font, colour, alpha and alignment.
     void text(double x, double y, const std::string& s) { text_ext_transformed(x, y, s, -1, -1, 1, 1); }
@@ -77,12 +84,30 @@ public:
     }
     void text_ext_transformed(double x, double y, const std::string& s, double line_sep,
                               double wrap_width, double xscale, double yscale) {
-        cmds_.emplace_back(std::in_place_type<TextCmd>, font_, s, x, y, halign_, valign_, color_, alpha_, xscale,
-                           yscale, wrap_width, line_sep);
+        TextCmd& c = std::get<TextCmd>(cmds_.emplace_back(std::in_place_type<TextCmd>));
+        c.font = font_;
+        c.text = s;
+        c.x = x;
+        c.y = y;
+        c.halign = halign_;
+        c.valign = valign_;
+        c.color = color_;
+        c.alpha = alpha_;
+        c.xscale = xscale;
+        c.yscale = yscale;
+        c.wrap_width = wrap_width;
+        c.line_sep = line_sep;
     }
     // Filled (or outlined) rectangle in the current colour and alpha.
     void rect(double x1, double y1, double x2, double y2, bool outline = false) {
-        cmds_.emplace_back(std::in_place_type<RectCmd>, x1, y1, x2, y2, color_, alpha_, outline);
+        RectCmd& c = std::get<RectCmd>(cmds_.emplace_back(std::in_place_type<RectCmd>));
+        c.x1 = x1;
+        c.y1 = y1;
+        c.x2 = x2;
+        c.y2 = y2;
+        c.color = color_;
+        c.alpha = alpha_;
+        c.outline = outline;
     }
 
 private:
