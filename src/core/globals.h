@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tile_index.h"
 #include "core/word_lookup.h"
 #include "runtime/world.h"
 
@@ -30,6 +31,8 @@ struct Game {
     rt::FontId fnt_logo = rt::kNoFont;
     rt::FontId fnt_test = rt::kNoFont;
     rt::FontId fnt_pause_small = rt::kNoFont;
+
+    TileIndex tiles;  // the letter tiles' boxes through an update phase
 
     std::string assets_dir;     // the folder install() loaded the assets from
     std::string wordlist_path;  // the start-up object reads the word list from here

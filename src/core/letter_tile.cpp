@@ -54,6 +54,7 @@ void LetterTile::on_create(rt::World& w) {
     alpha = 1;
     vspeed = kFallSpeed;
     hspeed = kDriftSpeed;
+    game_of(w).tiles.changed(w, *this);
 }
 
 void LetterTile::on_step(rt::World& w) {
@@ -85,6 +86,7 @@ void LetterTile::on_step(rt::World& w) {
         alpha = step_exact(alpha, -kFadePerUpdate);
         if (alpha <= 0) w.destroy(*this);
     }
+    game_of(w).tiles.changed(w, *this);
 }
 
 // Overlapping falling tiles part sideways, once per overlapping letter kind:
@@ -92,20 +94,21 @@ void LetterTile::on_step(rt::World& w) {
 // it stands by then. The tiles near enough are found in one query, over the
 // box widened by more than the tile can move here (one unit per kind); only
 // the tile itself moves between kinds, so each kind's answer is the same as
-// asking for that kind alone.
+// asking for that kind alone. Kinds with no tile near have nothing to push.
 void LetterTile::push_apart(rt::World& w) {
     constexpr double kReach = obj_Z - obj_A + 2;
-    static std::vector<rt::Instance*> near;  // reused: no allocation per frame
+    static std::vector<LetterTile*> near;  // reused: no allocation per frame
+    TileIndex& index = game_of(w).tiles;
     rt::Rect area = w.bounds(*this);
     area.left -= kReach;
     area.right += kReach;
-    w.instances_overlapping(*this, area, obj_A, obj_Z, near);
-    std::size_t n = 0;
-    for (rt::KindId k = obj_A; k <= obj_Z && n < near.size(); ++k) {
+    index.overlapping(w, *this, area, near);
+    for (std::size_t n = 0; n < near.size();) {
+        const rt::KindId k = near[n]->kind;
         const rt::Rect box = w.bounds(*this);
         LetterTile* other = nullptr;
         for (; n < near.size() && near[n]->kind == k; ++n)
-            if (!other && box.overlaps(w.bounds(*near[n]))) other = static_cast<LetterTile*>(near[n]);
+            if (!other && box.overlaps(w.bounds(*near[n]))) other = near[n];
         if (!other || other->vspeed == 0 || other->grab != 0) continue;
         const bool other_movable = other->y > kPushFreeMaxY;
         if (x < other->x) {
@@ -115,6 +118,7 @@ void LetterTile::push_apart(rt::World& w) {
             x += 1;
             if (other_movable) other->x -= 1;
         }
+        if (other_movable) index.changed(w, *other);
     }
 }
 

@@ -18,6 +18,7 @@ struct LetterTile : rt::Instance {
     int kill = 0;        // 1 once the tile fades out; never cleared
     double xlast = 1050, ylast = 100;  // where the origin stood when last grabbed
     long grabbed_in_frame = -1;        // the frame of the last grab
+    int index_slot = -1;               // this tile's entry in the game's TileIndex
 
     void on_create(rt::World& w) override;
     void on_step(rt::World& w) override;

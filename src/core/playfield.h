@@ -15,9 +15,19 @@ constexpr rt::SpriteId kFlowerLastStage = 21;
 // A diagnostic counter at or above this holds the diagnostic mode.
 constexpr double kDebugModeAt = 1000;
 
+// std::round, inline: it is a library call otherwise, and rain drops round
+// every frame. Halves round away from zero; the sign of zero is kept.
+inline double round_half_away(double v) {
+    if (!(std::fabs(v) < 4503599627370496.0)) return v;  // 2^52: integral already, or inf / NaN
+    const auto whole = static_cast<long long>(v);        // toward zero
+    const double rest = v - static_cast<double>(whole);  // exact below 2^52
+    const long long up = rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0;
+    return std::copysign(static_cast<double>(whole + up), v);
+}
+
 // Fades and growth step by whole thousandths, exactly, so that they end in
 // the update their step sizes promise (1 - 50 * 0.02 is 0, not just above).
-inline double step_exact(double value, double delta) { return std::round((value + delta) * 1000) / 1000; }
+inline double step_exact(double value, double delta) { return round_half_away((value + delta) * 1000) / 1000; }
 
 struct Flower : rt::Instance {
     double debug = 0;               // diagnostic counter: +100 per press, -1 per frame

@@ -53,7 +53,8 @@ struct Instance {
     virtual void on_key_space(World&) {}
 
     // Overlap events: after motion, once per frame for each active instance of
-    // a listed kind whose bounds overlap this one's.
+    // a listed kind whose bounds overlap this one's. The list may change;
+    // only kinds that override this take part in the overlap pass.
     virtual std::span<const KindId> collision_kinds() const { return {}; }
     virtual void on_collision(World&, Instance& /*other*/) {}
 

@@ -4,10 +4,10 @@
 
 namespace rt {
 
-void KindRegistry::add(KindId id, std::string name, Factory make) {
+void KindRegistry::add(KindId id, std::string name, Factory make, bool may_collide) {
     if (id < 0) return;
     if (static_cast<std::size_t>(id) >= kinds_.size()) kinds_.resize(static_cast<std::size_t>(id) + 1);
-    kinds_[static_cast<std::size_t>(id)] = Entry{std::move(name), std::move(make)};
+    kinds_[static_cast<std::size_t>(id)] = Entry{std::move(name), std::move(make), may_collide};
 }
 
 bool KindRegistry::has(KindId id) const {

@@ -72,7 +72,10 @@ void World::step_frame(const FrameInput& input) {
         i.x += i.hspeed;
         i.y += i.vspeed;
     });
-    for_each_active([&](Instance& self) { run_collisions(self); });
+    // Only instances of kinds that list overlap kinds can have an event.
+    const std::size_t colliders = colliders_.size();
+    for (std::size_t n = 0; n < colliders; ++n)
+        if (Instance* i = colliders_[n]; i->active()) run_collisions(*i);
 
     // 4. draw, higher depth first; equal depths in creation order
     draw_.clear();
@@ -172,6 +175,7 @@ Instance* World::create(KindId kind, double x, double y, int depth) {
     instances_.push_back(std::move(made));
     if (static_cast<std::size_t>(kind) >= by_kind_.size()) by_kind_.resize(static_cast<std::size_t>(kind) + 1);
     by_kind_[static_cast<std::size_t>(kind)].push_back(inst);
+    if (kinds_.may_collide(kind)) colliders_.push_back(inst);
     inst->on_create(*this);
     return inst;
 }
@@ -259,6 +263,7 @@ void World::free_destroyed() {
         for (Instance* i : destroyed_) {
             remove(by_kind_[static_cast<std::size_t>(i->kind)], i);
             remove(draw_order_, i);
+            if (kinds_.may_collide(i->kind)) remove(colliders_, i);
             auto at = std::lower_bound(instances_.begin(), instances_.end(), i->id,
                                        [](const std::unique_ptr<Instance>& a, InstanceId v) { return a->id < v; });
             instances_.erase(at);
@@ -267,6 +272,7 @@ void World::free_destroyed() {
         auto gone = [](const Instance* i) { return i->destroyed_; };
         for (auto& list : by_kind_) std::erase_if(list, gone);
         std::erase_if(draw_order_, gone);
+        std::erase_if(colliders_, gone);
         std::erase_if(instances_, [&](const std::unique_ptr<Instance>& i) { return gone(i.get()); });
     }
     destroyed_.clear();

@@ -191,6 +191,7 @@ private:
     std::vector<std::unique_ptr<Instance>> instances_;  // creation order
     std::vector<std::vector<Instance*>> by_kind_;      // the same, per kind
     std::vector<Instance*> draw_order_;  // kept between frames, see update_draw_order
+    std::vector<Instance*> colliders_;   // creation order: those of kinds that may collide
     InstanceId last_ordered_id_ = 0;     // the newest instance in draw_order_
     std::vector<Instance*> destroyed_;   // destroyed and not yet freed
     InstanceId next_id_ = 1;

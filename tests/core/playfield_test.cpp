@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "support/play_field.h"
 
@@ -272,4 +275,23 @@ TEST(Kinds, RegisteredUnderTheirNames) {
         {"obj_waterline3", 52}, {"obj_rain_drop", 53}, {"obj_check", 54},      {"obj_check_area", 55},
         {"obj_float_text", 56}};
     for (const auto& [name, kind] : names) EXPECT_EQ(kinds.find(name), kind) << name;
+}
+
+// The inline rounding behind every fade must agree with std::round bit for
+// bit, or seeded games would part from recordings made before it.
+TEST(StepExact, RoundsExactlyAsTheLibraryDoes) {
+    const double cases[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                            0.3, -0.3, 999.5, 998.0000000000001, 4503599627370495.5, -4503599627370495.5,
+                            4503599627370496.0, 9007199254740993.0, 1e300, -1e300,
+                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::denorm_min()};
+    auto same_bits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (double v : cases) EXPECT_TRUE(same_bits(game::round_half_away(v), std::round(v))) << v;
+    EXPECT_TRUE(std::isnan(game::round_half_away(std::numeric_limits<double>::quiet_NaN())));
+    // The values fades and growth meet: thousandths, stepped both ways.
+    for (int n = -2000; n <= 2000; ++n)
+        for (double delta : {0.002, -0.002, 0.015, 0.02, -0.02, 0.1, -0.1, 0.05}) {
+            const double v = (n / 1000.0 + delta) * 1000;
+            EXPECT_TRUE(same_bits(game::round_half_away(v), std::round(v))) << v;
+        }
 }

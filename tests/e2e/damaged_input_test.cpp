@@ -89,6 +89,9 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+// Stands for a display number that is free on this machine.
+constexpr const char* kNoDisplay = ":none";
+
 class DamagedInput : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
@@ -112,7 +115,15 @@ TEST_P(DamagedInput, StopsWithOneLineAndNoSaveFile) {
         args.erase(args.begin());
     }
     args.insert(args.end(), {"--assets", assets.string(), "--save-dir", save.string()});
-    const auto r = run_binary(c.env, args, tmp.path());
+    // A display number no X server on this machine listens on.
+    auto env = c.env;
+    for (auto& [name, value] : env)
+        if (name == "DISPLAY" && value == kNoDisplay) {
+            int n = 97;
+            while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+            value = ":" + std::to_string(n);
+        }
+    const auto r = run_binary(env, args, tmp.path());
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_LT(r.err.size(), 300u) << r.err;
@@ -194,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
              1, "no display (SDL fell back to its offscreen driver): set DISPLAY or WAYLAND_DISPLAY, or run with --headless"},
         // SDL's probe of a display that is not there goes through libdbus,
         // which keeps a buffer to the end: not a leak of ours.
-        Case{"DisplayThatDoesNotExist", nullptr, {}, {{"DISPLAY", ":97"}, {"WAYLAND_DISPLAY", "no-such-wayland"},
+        Case{"DisplayThatDoesNotExist", nullptr, {}, {{"DISPLAY", kNoDisplay}, {"WAYLAND_DISPLAY", "no-such-wayland"},
                                                       {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"},
                                                       {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}},
              1, "no display"}),
