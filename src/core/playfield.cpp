@@ -114,7 +114,15 @@ void RainDrop::on_step(rt::World& w) {
         w.destroy(*this);
         return;
     }
-    alpha = std::max(0.0, step_exact(alpha, y > 1210 ? -0.1 : -0.002));
+    const bool below = y > 1210;
+    if (alpha <= 1) {
+        const auto k = static_cast<int>(alpha * 1000 + 0.5);  // 0..1000, as 0 < alpha <= 1
+        if (alpha == kThousandths[static_cast<std::size_t>(k)]) {
+            alpha = kThousandths[static_cast<std::size_t>(std::max(0, k - (below ? 100 : 2)))];
+            return;
+        }
+    }
+    alpha = std::max(0.0, step_exact(alpha, below ? -0.1 : -0.002));
 }
 
 // --- check button and check area ---

@@ -2,7 +2,10 @@
 // flower pot, the water lines, the rain drops, the check button and area,
 // and the floating text.
 #pragma once
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "runtime/instance.h"
@@ -57,6 +60,18 @@ struct WaterLine : rt::Instance {
 };
 
 // A falling rain drop: fades slowly above y 1210, fast below, then goes.
+// k / 1000 for k in 0..1000: the values step_exact gives in thousandths.
+inline constexpr auto kThousandths = [] {
+    std::array<double, 1001> t{};
+    for (std::size_t n = 0; n < t.size(); ++n) t[n] = static_cast<double>(n) / 1000;
+    return t;
+}();
+inline double thousandths(int k) { return kThousandths[static_cast<std::size_t>(std::clamp(k, 0, 1000))]; }
+
+// A drop fades by whole thousandths of alpha: while alpha is one of
+// thousandths(), the next is read from there too, which gives what
+// step_exact would without a division per drop and frame. Any other alpha
+// is stepped the long way.
 struct RainDrop : rt::Instance {
     void on_create(rt::World& w) override;
     void on_step(rt::World& w) override;

@@ -1,6 +1,7 @@
 // The draw list: what a frame draws, in order, in room units. A backend
 // renders it through the camera view; tests read it.
 #pragma once
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -46,8 +47,8 @@ using DrawCmd = std::variant<SpriteCmd, TextCmd, RectCmd>;
 // alpha, font, alignment) that text and rectangles take when not given.
 class DrawList {
 public:
-    void clear() { cmds_.clear(); }
-    const std::vector<DrawCmd>& commands() const { return cmds_; }
+    void clear() { count_ = 0; }
+    std::span<const DrawCmd> commands() const { return {slots_.data(), count_}; }
 
     // Drawing state; it persists across frames and rooms, like a pen.
     void set_color(Color c) { color_ = c; }
@@ -65,7 +66,9 @@ public:
                 double yscale = 1, double alpha = 1) {
         // Built in place: a command made on the stack and then copied in
         // costs more than the rest of drawing a sprite.
-        SpriteCmd& c = std::get<SpriteCmd>(cmds_.emplace_back(std::in_place_type<SpriteCmd>));
+        DrawCmd& slot = next_slot();
+        SpriteCmd* reused = std::get_if<SpriteCmd>(&slot);  // every field is set below
+        SpriteCmd& c = reused ? *reused : make_sprite(slot);
         c.sprite = s;
         c.frame = frame;
         c.x = x;
@@ -84,7 +87,10 @@ public:
     }
     void text_ext_transformed(double x, double y, const std::string& s, double line_sep,
                               double wrap_width, double xscale, double yscale) {
-        TextCmd& c = std::get<TextCmd>(cmds_.emplace_back(std::in_place_type<TextCmd>));
+        // A slot that held a text last frame keeps its string's room.
+        DrawCmd& slot = next_slot();
+        TextCmd* t = std::get_if<TextCmd>(&slot);
+        TextCmd& c = t ? *t : slot.emplace<TextCmd>();
         c.font = font_;
         c.text = s;
         c.x = x;
@@ -100,7 +106,7 @@ public:
     }
     // Filled (or outlined) rectangle in the current colour and alpha.
     void rect(double x1, double y1, double x2, double y2, bool outline = false) {
-        RectCmd& c = std::get<RectCmd>(cmds_.emplace_back(std::in_place_type<RectCmd>));
+        RectCmd& c = next_slot().emplace<RectCmd>();
         c.x1 = x1;
         c.y1 = y1;
         c.x2 = x2;
@@ -111,7 +117,23 @@ public:
     }
 
 private:
-    std::vector<DrawCmd> cmds_;
+    // The commands live in slots kept from frame to frame: the first count_
+    // are this frame's. Growing, and a slot changing its kind of command, are
+    // rare and kept out of line, so that adding a sprite, drawn hundreds of
+    // times a frame, is a few stores.
+    DrawCmd& next_slot() {
+        if (count_ == room_) grow();
+        return slots_[count_++];
+    }
+    [[gnu::noinline]] static SpriteCmd& make_sprite(DrawCmd& slot) { return slot.emplace<SpriteCmd>(); }
+    [[gnu::noinline]] void grow() {
+        slots_.resize(room_ < 64 ? 64 : room_ * 2);
+        room_ = slots_.size();
+    }
+
+    std::vector<DrawCmd> slots_;
+    std::size_t room_ = 0;   // slots_.size(), kept apart: it is a division away
+    std::size_t count_ = 0;
     Color color_ = kWhite;
     double alpha_ = 1;
     FontId font_ = kNoFont;

@@ -4,6 +4,8 @@
 // A kind is a struct deriving from Instance that adds its own fields and
 // overrides the events it handles. Every handler gets the World it lives in.
 #pragma once
+#include <cstddef>
+#include <new>
 #include <span>
 
 #include "runtime/types.h"
@@ -12,23 +14,37 @@ namespace rt {
 
 class World;
 
-struct Instance {
+// Aligned to a cache line, with the fields that every frame's passes read
+// (update, motion, draw) in the first one: a title screen walks some four
+// hundred rain drops several times a frame.
+struct alignas(64) Instance {
+private:
+    friend class World;
+    bool active_ = true;
+    bool destroyed_ = false;
+    int ordered_depth_ = 0;  // the depth the draw order last placed it by
+
+public:
+    // Built-in fields.
+    bool visible = true;
+    bool persistent = false;        // lives on into the next room
+    int depth = 0;                  // higher depth is drawn first (further back)
+    double x = 0, y = 0;
+    double hspeed = 0, vspeed = 0;  // moved by these after every per-frame update
+    double alpha = 1;
+    SpriteId sprite = kNoSprite;    // also the collision shape; none = no bounds
+    double xscale = 1, yscale = 1;
+    int frame = 0;
+
     // Identity, set by the World when the instance is created.
     KindId kind = kNoKind;
     InstanceId id = 0;
 
-    // Built-in fields.
-    double x = 0, y = 0;
-    double hspeed = 0, vspeed = 0;  // moved by these after every per-frame update
-    SpriteId sprite = kNoSprite;    // also the collision shape; none = no bounds
-    int frame = 0;
-    double xscale = 1, yscale = 1;
-    double alpha = 1;
-    int depth = 0;                  // higher depth is drawn first (further back)
-    bool visible = true;
-    bool persistent = false;        // lives on into the next room
-
     virtual ~Instance() = default;
+
+    // Instances come from a pool of their own (see instance.cpp).
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
     // --- events (all default to doing nothing, except drawing) ---
     virtual void on_create(World&) {}
@@ -61,20 +77,6 @@ struct Instance {
     // Runtime state, read-only for game code.
     bool active() const { return active_ && !destroyed_; }
     bool destroyed() const { return destroyed_; }
-
-private:
-    friend class World;
-    bool active_ = true;
-    bool destroyed_ = false;
-    // The collision box as last computed, and what it was computed from:
-    // it holds while sprite, position and scale stay as they were.
-    struct BoxCache {
-        Rect box;
-        double x = 0, y = 0, xscale = 0, yscale = 0;
-        SpriteId sprite = kNoSprite;
-        bool valid = false;
-    };
-    mutable BoxCache box_cache_;
 };
 
 }  // namespace rt

@@ -4,10 +4,15 @@
 
 namespace rt {
 
-void KindRegistry::add(KindId id, std::string name, Factory make, bool may_collide) {
+void KindRegistry::add(KindId id, std::string name, Factory make, bool may_collide, bool draws_default) {
     if (id < 0) return;
-    if (static_cast<std::size_t>(id) >= kinds_.size()) kinds_.resize(static_cast<std::size_t>(id) + 1);
-    kinds_[static_cast<std::size_t>(id)] = Entry{std::move(name), std::move(make), may_collide};
+    const auto at = static_cast<std::size_t>(id);
+    if (at >= kinds_.size()) {
+        kinds_.resize(at + 1);
+        draws_default_.resize(at + 1, 0);
+    }
+    kinds_[at] = Entry{std::move(name), std::move(make), may_collide};
+    draws_default_[at] = draws_default && kinds_[at].make ? 1 : 0;
 }
 
 bool KindRegistry::has(KindId id) const {

@@ -1,6 +1,7 @@
 #include "runtime/world.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <limits>
 
@@ -16,7 +17,7 @@ template <class F>
 void World::for_each_active(F&& f) {
     const std::size_t count = instances_.size();
     for (std::size_t n = 0; n < count; ++n) {
-        Instance* i = instances_[n].get();
+        Instance* i = instances_[n];
         if (i->active()) f(*i);
     }
 }
@@ -30,8 +31,18 @@ void World::for_each_drag_target(F&& f) {
         if (Instance* i = find_by_id(drag_targets_[n]); i && i->active()) f(*i);
 }
 
+// The default drawing: the own sprite at its frame, scale and alpha. The
+// draw pass calls it directly for kinds that keep it.
+static void draw_own_sprite(DrawList& d, const Instance& i) {
+    if (i.visible && i.sprite != kNoSprite) d.sprite(i.sprite, i.frame, i.x, i.y, i.xscale, i.yscale, i.alpha);
+}
+
+void Instance::on_draw(World& w) { draw_own_sprite(w.draw(), *this); }
+
 World::World() = default;
-World::~World() = default;
+World::~World() {
+    for (Instance* i : instances_) delete i;
+}
 
 void World::add_room(RoomDef room) { rooms_.push_back(std::move(room)); }
 
@@ -67,22 +78,37 @@ void World::step_frame(const FrameInput& input) {
     // 2. update
     for_each_active([&](Instance& i) { i.on_step(*this); });
 
-    // 3. motion, then overlaps
-    for_each_active([&](Instance& i) {
+    // 3. motion, then overlaps. The motion pass reads every instance anyway,
+    // so it also notes whether a depth has changed since the draw order was
+    // made (inactive instances included: they keep their place in it).
+    bool depth_changed = false;
+    const std::size_t count = instances_.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        Instance& i = *instances_[n];
+        depth_changed |= i.depth != i.ordered_depth_;
+        if (!i.active()) continue;
         i.x += i.hspeed;
         i.y += i.vspeed;
-    });
+    }
     // Only instances of kinds that list overlap kinds can have an event.
+    collided_ = false;
     const std::size_t colliders = colliders_.size();
     for (std::size_t n = 0; n < colliders; ++n)
         if (Instance* i = colliders_[n]; i->active()) run_collisions(*i);
 
     // 4. draw, higher depth first; equal depths in creation order
     draw_.clear();
-    update_draw_order();
+    update_draw_order(depth_changed);
     const std::size_t drawn = draw_order_.size();
-    for (std::size_t n = 0; n < drawn; ++n)
-        if (Instance* i = draw_order_[n]; i->active()) i->on_draw(*this);
+    for (std::size_t n = 0; n < drawn; ++n) {
+        Instance* i = draw_order_[n];
+        if (!i->active()) continue;
+        // Most instances (rain drops) draw just their sprite: called directly.
+        if (kinds_.draws_default(i->kind))
+            draw_own_sprite(draw_, *i);
+        else
+            i->on_draw(*this);
+    }
 
     // 5. end
     free_destroyed();
@@ -103,7 +129,10 @@ void World::run_collisions(Instance& self) {
             Instance* other = of_kind(kind)[n];
             if (!self.active()) return;
             if (other == &self || !other->active()) continue;
-            if (bounds(self).overlaps(bounds(*other))) self.on_collision(*this, *other);
+            if (bounds(self).overlaps(bounds(*other))) {
+                collided_ = true;
+                self.on_collision(*this, *other);
+            }
         }
     }
 }
@@ -172,11 +201,12 @@ Instance* World::create(KindId kind, double x, double y, int depth) {
     inst->x = x;
     inst->y = y;
     inst->depth = depth;
-    instances_.push_back(std::move(made));
+    instances_.push_back(made.release());
     if (static_cast<std::size_t>(kind) >= by_kind_.size()) by_kind_.resize(static_cast<std::size_t>(kind) + 1);
     by_kind_[static_cast<std::size_t>(kind)].push_back(inst);
     if (kinds_.may_collide(kind)) colliders_.push_back(inst);
     inst->on_create(*this);
+    inst->ordered_depth_ = inst->depth;  // where the draw order will put it
     return inst;
 }
 
@@ -184,7 +214,7 @@ void World::destroy(Instance& inst) { mark_destroyed(inst); }
 
 void World::deactivate_all_except(const Instance& keep) {
     for (auto& i : instances_)
-        if (i.get() != &keep) i->active_ = false;
+        if (i != &keep) i->active_ = false;
 }
 
 void World::deactivate_kind(KindId kind) {
@@ -219,14 +249,14 @@ std::vector<Instance*> World::all() const {
     std::vector<Instance*> out;
     out.reserve(instances_.size());
     for (const auto& i : instances_)
-        if (i->active()) out.push_back(i.get());
+        if (i->active()) out.push_back(i);
     return out;
 }
 
 Instance* World::find_by_id(InstanceId id) const {
     auto it = std::lower_bound(instances_.begin(), instances_.end(), id,
-                               [](const std::unique_ptr<Instance>& i, InstanceId v) { return i->id < v; });
-    return it != instances_.end() && (*it)->id == id ? it->get() : nullptr;
+                               [](const Instance* i, InstanceId v) { return i->id < v; });
+    return it != instances_.end() && (*it)->id == id ? *it : nullptr;
 }
 
 // Higher depth first, then older first: the order of a stable sort of the
@@ -237,17 +267,24 @@ static bool drawn_before(const Instance* a, const Instance* b) {
 
 // The order is kept from frame to frame: instances created since the last
 // draw are put in their places, and it is sorted again only when a depth
-// has changed.
-void World::update_draw_order() {
-    if (!std::is_sorted(draw_order_.begin(), draw_order_.end(), drawn_before))
+// has changed. The motion pass tells whether one had by then; an overlap
+// event may change any depth, so after one the order is checked whole.
+void World::update_draw_order(bool depth_changed) {
+    const bool unsorted = collided_ ? !std::is_sorted(draw_order_.begin(), draw_order_.end(), drawn_before)
+                                    : depth_changed;
+    if (unsorted) {
         std::sort(draw_order_.begin(), draw_order_.end(), drawn_before);
+        for (Instance* i : draw_order_) i->ordered_depth_ = i->depth;
+    }
     std::size_t first_new = instances_.size();
     while (first_new > 0 && instances_[first_new - 1]->id > last_ordered_id_) --first_new;
     for (std::size_t n = first_new; n < instances_.size(); ++n) {
-        Instance* i = instances_[n].get();
+        Instance* i = instances_[n];
         draw_order_.insert(std::upper_bound(draw_order_.begin(), draw_order_.end(), i, drawn_before), i);
+        i->ordered_depth_ = i->depth;
     }
     if (!instances_.empty()) last_ordered_id_ = std::max(last_ordered_id_, instances_.back()->id);
+    assert(std::is_sorted(draw_order_.begin(), draw_order_.end(), drawn_before));
 }
 
 // A few at a time (a frame's worth) each is taken out of the lists where it
@@ -265,15 +302,17 @@ void World::free_destroyed() {
             remove(draw_order_, i);
             if (kinds_.may_collide(i->kind)) remove(colliders_, i);
             auto at = std::lower_bound(instances_.begin(), instances_.end(), i->id,
-                                       [](const std::unique_ptr<Instance>& a, InstanceId v) { return a->id < v; });
+                                       [](const Instance* a, InstanceId v) { return a->id < v; });
             instances_.erase(at);
+            delete i;
         }
     } else {
         auto gone = [](const Instance* i) { return i->destroyed_; };
         for (auto& list : by_kind_) std::erase_if(list, gone);
         std::erase_if(draw_order_, gone);
         std::erase_if(colliders_, gone);
-        std::erase_if(instances_, [&](const std::unique_ptr<Instance>& i) { return gone(i.get()); });
+        std::erase_if(instances_, gone);
+        for (Instance* i : destroyed_) delete i;
     }
     destroyed_.clear();
 }
@@ -346,7 +385,7 @@ Instance* World::instance_nearest(double px, double py, KindId kind) const {
 std::vector<Instance*> World::instances_at_point(double px, double py) const {
     std::vector<Instance*> out;
     for (const auto& i : instances_)
-        if (i->active() && bounds(*i).contains(px, py)) out.push_back(i.get());
+        if (i->active() && bounds(*i).contains(px, py)) out.push_back(i);
     return out;
 }
 

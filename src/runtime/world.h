@@ -94,21 +94,9 @@ public:
     const std::vector<Instance*>& kind_list(KindId kind) const { return of_kind(kind); }
 
     // --- queries (bounds: the sprite's collision box at the current scale) ---
-    // Kept with the instance until its sprite, position or scale changes.
-    Rect bounds(const Instance& inst) const {
-        Instance::BoxCache& c = inst.box_cache_;
-        if (!c.valid || c.x != inst.x || c.y != inst.y || c.xscale != inst.xscale || c.yscale != inst.yscale ||
-            c.sprite != inst.sprite) {
-            c.box = bounds_at(inst, inst.x, inst.y);
-            c.x = inst.x;
-            c.y = inst.y;
-            c.xscale = inst.xscale;
-            c.yscale = inst.yscale;
-            c.sprite = inst.sprite;
-            c.valid = true;
-        }
-        return c.box;
-    }
+    // Computed when asked: four multiplications, cheaper than keeping a copy
+    // with every instance and checking it is still good.
+    Rect bounds(const Instance& inst) const { return bounds_at(inst, inst.x, inst.y); }
     Rect bounds_at(const Instance& inst, double x, double y) const {
         return sprites_.bounds(inst.sprite, x, y, inst.xscale, inst.yscale);
     }
@@ -181,17 +169,18 @@ private:
     void mark_destroyed(Instance& inst);
     void free_destroyed();
     void free_all_but_persistent();
-    void update_draw_order();
+    void update_draw_order(bool depth_changed);
     void run_collisions(Instance& self);
 
     SpriteRegistry sprites_;
     FontRegistry fonts_;
     KindRegistry kinds_;
     std::vector<RoomDef> rooms_;
-    std::vector<std::unique_ptr<Instance>> instances_;  // creation order
+    std::vector<Instance*> instances_;  // creation order; owned: deleted when freed and with the world
     std::vector<std::vector<Instance*>> by_kind_;      // the same, per kind
     std::vector<Instance*> draw_order_;  // kept between frames, see update_draw_order
     std::vector<Instance*> colliders_;   // creation order: those of kinds that may collide
+    bool collided_ = false;              // an overlap event ran in this frame
     InstanceId last_ordered_id_ = 0;     // the newest instance in draw_order_
     std::vector<Instance*> destroyed_;   // destroyed and not yet freed
     InstanceId next_id_ = 1;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "support/play_field.h"
 
@@ -293,5 +294,16 @@ TEST(StepExact, RoundsExactlyAsTheLibraryDoes) {
         for (double delta : {0.002, -0.002, 0.015, 0.02, -0.02, 0.1, -0.1, 0.05}) {
             const double v = (n / 1000.0 + delta) * 1000;
             EXPECT_TRUE(same_bits(game::round_half_away(v), std::round(v))) << v;
+        }
+}
+
+// Rain drops step their alpha through a table of thousandths instead of
+// step_exact: every step they can take must land on the same bits.
+TEST(RainDrop, FadesByTheTableExactlyAsStepExactWould) {
+    auto same_bits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int k = 1; k <= 1000; ++k)
+        for (auto [delta, step] : {std::pair{-0.002, 2}, std::pair{-0.1, 100}}) {
+            const double by_formula = std::max(0.0, game::step_exact(game::thousandths(k), delta));
+            EXPECT_TRUE(same_bits(game::thousandths(std::max(0, k - step)), by_formula)) << k << " " << delta;
         }
 }

@@ -1,0 +1,91 @@
+// Frames in a steady state allocate nothing: the title with its rain, and
+// the play room once its lists have held as many tiles as they will. Its own
+// test binary, since it replaces the global operator new to count.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "core/objects.h"
+#include "core/play_room.h"
+#include "support/screens_fixture.h"
+
+namespace {
+
+// Under the address sanitizer instances are not pooled, so that it sees each.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooledInstances = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooledInstances = false;
+#else
+constexpr bool kPooledInstances = true;
+#endif
+#else
+constexpr bool kPooledInstances = true;
+#endif
+
+std::atomic<long> allocations{0};
+
+void* counted(std::size_t size, std::size_t align) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t rounded = (size + align - 1) / align * align;
+    if (void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, rounded ? rounded : align)
+                                                    : std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+// Out of line, so that the compiler does not pair each delete below with the
+// malloc it cannot see and warn of a mismatch.
+[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
+
+long allocations_in(screens_test::GameWorld& g, int frames) {
+    const long before = allocations.load();
+    g.run(frames);
+    return allocations.load() - before;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return counted(size, alignof(std::max_align_t)); }
+void* operator new(std::size_t size, std::align_val_t align) { return counted(size, static_cast<std::size_t>(align)); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+
+TEST(SteadyFrames, TheTitleRainAllocatesNothing) {
+    game::StartOptions options;
+    options.start_room = "rm_main";
+    if (!kPooledInstances) GTEST_SKIP() << "instances come from the heap in this build";
+    screens_test::GameWorld g(options);
+    ASSERT_EQ(g.error, "");
+    g.run(700);  // drops have come and gone, one a frame
+    EXPECT_EQ(allocations_in(g, 600), 0);
+    EXPECT_EQ(g.w.room_name(), "rm_main");
+}
+
+TEST(SteadyFrames, FallingTilesAllocateNothingOnceTheListsHaveRoom) {
+    game::StartOptions options;
+    options.start_room = "rm_play";
+    options.start_mode = 0;
+    if (!kPooledInstances) GTEST_SKIP() << "instances come from the heap in this build";
+    screens_test::GameWorld g(options);
+    ASSERT_EQ(g.error, "");
+    g.run(600);  // the rain has filled the field: drops come and go, one a frame
+    // Three tiles of every letter have been in the field once, so the lists
+    // have room for as many tiles as spawn below.
+    for (rt::KindId k = game::obj_A; k <= game::obj_Z; ++k)
+        for (int n = 0; n < 3; ++n) g.w.create(k, 540, 300, game::kTileDepth);
+    g.run(2);
+    for (rt::KindId k = game::obj_A; k <= game::obj_Z; ++k)
+        for (rt::Instance* t : g.w.all_of(k)) g.w.destroy(*t);
+    g.run(1);
+    // New tiles spawn, grow, fall, part and are drawn, short of a strike.
+    EXPECT_EQ(allocations_in(g, 900), 0);
+    int tiles = 0;
+    for (rt::KindId k = game::obj_A; k <= game::obj_Z; ++k) tiles += g.w.count(k);
+    EXPECT_GE(tiles, 3);
+}
