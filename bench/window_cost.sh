@@ -2,7 +2,8 @@
 # What the game window costs: runs the real binary for N seconds on the title
 # (rm_main) and in the play room (rm_play, normal mode) under Xvfb and prints,
 # per run, the CPU time used as a percentage of one core, the peak resident
-# memory and the frames shown (60 a second is the most there can be).
+# memory, the frames shown (60 a second is the most there can be) and how
+# long after the process started the first frame was presented.
 #
 #   bench/window_cost.sh [SECONDS] [BINARY]
 #
@@ -12,7 +13,9 @@
 # or TOMBLEWUSK_RENDERER can be set to compare renderers. Without Xvfb it is
 # installed with apt-get when run as root (Debian's xvfb package); with
 # WINDOW_COST_DUMMY=1 SDL's dummy video driver is used instead (no display,
-# no GPU: the drawing is done but never shown).
+# no GPU: the drawing is done but never shown). WINDOW_COST_PEER names
+# another program to measure the same way on the same display, e.g.
+# WINDOW_COST_PEER=/usr/games/tuxtype.
 set -eu
 
 seconds=${1:-20}
@@ -20,38 +23,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${2:-$root/build/src/platform/sdl/tomblewusk}
 [ -x "$binary" ] || { echo "no binary at $binary (build first, or pass it)" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-if [ "${WINDOW_COST_DUMMY:-0}" = 1 ]; then
-    export SDL_VIDEODRIVER=dummy
-    display_note="SDL dummy video driver"
-else
-    if ! command -v Xvfb >/dev/null 2>&1; then
-        if [ "$(id -u)" = 0 ]; then
-            apt-get install -y xvfb >/dev/null
-        else
-            echo "Xvfb is missing: apt-get install xvfb (or WINDOW_COST_DUMMY=1)" >&2
-            exit 1
-        fi
-    fi
-    # A free display number.
-    n=90
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    i=0
-    while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
-    export DISPLAY=":$n"
-    unset WAYLAND_DISPLAY SDL_VIDEODRIVER 2>/dev/null || true
-    display_note="Xvfb :$n"
-fi
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+. "$root/bench/display.sh"
 
 ticks=$(getconf CLK_TCK)
 
@@ -78,18 +50,40 @@ run() {
     wait "$pid" || true
     shown=$(sed -n 's/^frames: \([0-9]*\) run, \([0-9]*\) shown; .*$/\2 \1/p' "$work/$name.err")
     renderer=$(sed -n 's/^frames: .*; renderer: \(.*\)$/\1/p' "$work/$name.err")
+    first=$(sed -n 's/^first frame presented \([0-9.]*\) ms after start.*$/\1/p' "$work/$name.err")
     echo "$stat" | awk -v up="$uptime" -v hz="$ticks" -v hwm="$hwm" -v name="$name" -v shown="$shown" \
-        -v renderer="$renderer" '{
+        -v renderer="$renderer" -v first="${first:-?}" '{
         cpu = ($14 + $15) / hz
         alive = up - $22 / hz
         split(shown, s, " ")
-        printf "| %-8s | %7.1f %% | %7.1f MB | %6d (%5.1f/s) | %6d | %s |\n",
-               name, 100 * cpu / alive, hwm / 1024, s[1], s[1] / alive, s[2], renderer
+        printf "| %-8s | %7.1f %% | %7.1f MB | %6d (%5.1f/s) | %6d | %6s ms | %s |\n",
+               name, 100 * cpu / alive, hwm / 1024, s[1], s[1] / alive, s[2], first, renderer
+    }'
+}
+
+# peer: the same measure of another program (Debian's tuxtype idle in its
+# menu by default), for a side-by-side figure on the same display.
+peer() {
+    program=$1
+    mkdir -p "$work/peer_home"
+    HOME="$work/peer_home" "$program" >"$work/peer.out" 2>&1 &
+    pid=$!
+    sleep "$seconds"
+    [ -r "/proc/$pid/stat" ] || { echo "peer: $program ended early" >&2; return 1; }
+    stat=$(cat "/proc/$pid/stat")
+    uptime=$(cut -d' ' -f1 /proc/uptime)
+    hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+    kill -TERM "$pid"
+    wait "$pid" || true
+    echo "$stat" | awk -v up="$uptime" -v hz="$ticks" -v hwm="$hwm" -v name="$(basename "$program")" '{
+        printf "| %-8s | %7.1f %% | %7.1f MB | - | - | - | - |\n", name, 100 * ($14 + $15) / hz / (up - $22 / hz), hwm / 1024
     }'
 }
 
 echo "$seconds s per run, $display_note, default 540x960 window"
-echo "| run      | CPU, one core | peak RSS | frames shown     | run    | renderer |"
-echo "|---|---|---|---|---|---|"
+echo "| run      | CPU, one core | peak RSS | frames shown     | run    | first frame | renderer |"
+echo "|---|---|---|---|---|---|---|"
 run title --room rm_main
 run play --room rm_play --mode 0
+# WINDOW_COST_PEER=/usr/games/tuxtype (Debian's tuxtype package) adds its row.
+if [ -n "${WINDOW_COST_PEER:-}" ]; then peer "$WINDOW_COST_PEER"; fi

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Draw every sprite of the game and write assets/sprites/ and assets/fonts/.
 
-Writes one PNG per sprite (its frames side by side), sprites.txt (one line per
-sprite, in sprite-number order), spr_glyphs.txt (the glyph extents of the
-sprite font), and copies the TTF used for the lettering into assets/fonts/
-with its licence and fonts.txt. Deterministic: running it again gives the
-same files.
+Writes one PNG per sprite (its frames side by side, each cut to the
+rectangle that holds the drawn pixels of all its frames), sprites.txt (one
+line per sprite, in sprite-number order, with where that rectangle sits in
+the frame), spr_glyphs.txt (the glyph extents of the sprite font), and
+copies the TTF used for the lettering into assets/fonts/ with its licence
+and fonts.txt. Deterministic: running it again gives the same files.
 
 Usage: tools/make_sprites.py [--assets DIR]
 Needs Debian's python3-pil, python3-numpy and fonts-quicksand.
@@ -16,6 +17,7 @@ import shutil
 import sys
 from pathlib import Path
 
+import numpy as np
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -36,23 +38,50 @@ TITLE_LETTERS = {"11": "T", "12": "O", "13": "M", "14": "B", "15": "L", "16": "E
 # the pot, takes presses (its diagnostic taps), not the whole picture.
 FLOWER_PRESS_BOX = (80, 230, 140, 299)
 
+# Transparent pixels kept round the drawn ones: a scaled sprite is filtered
+# against the same clear neighbours as in the whole frame, so trimming does
+# not change how its edges blend.
+TRIM_MARGIN = 1
+
+
+def trim_rect(frames):
+    """(x, y, w, h) in the frame: the union of the drawn (alpha > 0) pixels of
+    every frame, grown by TRIM_MARGIN and clamped to the frame. A sprite
+    that draws nothing keeps its top-left pixel."""
+    w, h = frames[0].size
+    drawn = np.zeros((h, w), dtype=bool)
+    for f in frames:
+        drawn |= np.asarray(f.getchannel("A")) > 0
+    rows, cols = np.flatnonzero(drawn.any(axis=1)), np.flatnonzero(drawn.any(axis=0))
+    if rows.size == 0:
+        return 0, 0, 1, 1
+    left, top = max(int(cols[0]) - TRIM_MARGIN, 0), max(int(rows[0]) - TRIM_MARGIN, 0)
+    right, bottom = min(int(cols[-1]) + TRIM_MARGIN, w - 1), min(int(rows[-1]) + TRIM_MARGIN, h - 1)
+    return left, top, right - left + 1, bottom - top + 1
+
+
 class Sprite:
-    def __init__(self, name, frames, origin=None, bbox=None):
+    """trim=False keeps whole frames in the image."""
+
+    def __init__(self, name, frames, origin=None, bbox=None, trim=True):
         self.name, self.frames = name, frames
         self.w, self.h = frames[0].size
         if any(f.size != (self.w, self.h) for f in frames):
             raise ValueError(f"{name}: frames differ in size")
         self.origin = origin if origin is not None else (self.w // 2, self.h // 2)
         self.bbox = bbox if bbox is not None else (0, 0, self.w - 1, self.h - 1)
+        self.trim = trim_rect(frames) if trim else (0, 0, self.w, self.h)
 
     def line(self):
         return " ".join(str(v) for v in (self.name, len(self.frames), self.w, self.h,
-                                         *self.origin, *self.bbox))
+                                         *self.origin, *self.bbox, *self.trim))
 
     def strip(self):
-        img = Image.new("RGBA", (self.w * len(self.frames), self.h), (0, 0, 0, 0))
+        """The frames side by side, each cut to the trim rectangle."""
+        x, y, w, h = self.trim
+        img = Image.new("RGBA", (w * len(self.frames), h), (0, 0, 0, 0))
         for i, f in enumerate(self.frames):
-            img.paste(f, (i * self.w, 0))
+            img.paste(f.crop((x, y, x + w, y + h)), (i * w, 0))
         return img
 
 
@@ -90,7 +119,11 @@ def build(font_path):
         Sprite("spr_waterline2", [play.waterline(1)]),
         Sprite("spr_waterline3", [play.waterline(2)]),
         Sprite("spr_rain_drop", [play.rain_drop()], origin=(3, 18)),
-        Sprite("spr_glyphs", frames, origin=(0, 0)),
+        # Kept whole: text is drawn scaled, and a scaled quad cut to the trim
+        # rectangle is rounded to pixels apart from the whole frame's, which
+        # moves the software renderer's glyph edges by a pixel. The glyphs are
+        # small quads, never a full-screen blend.
+        Sprite("spr_glyphs", frames, origin=(0, 0), trim=False),
         # screens
         Sprite("spr_pause_button", screens.pause_button_frames()),
         Sprite("spr_pause_backdrop", [screens.pause_backdrop()]),
@@ -146,7 +179,8 @@ def write_sprites(sprites, extents, sprite_dir):
             old.unlink()
     for s in sprites:
         s.strip().save(sprite_dir / f"{s.name}.png", optimize=True)
-    header = "# name frames width height origin_x origin_y bbox_left bbox_top bbox_right bbox_bottom"
+    header = ("# name frames width height origin_x origin_y bbox_left bbox_top bbox_right bbox_bottom "
+              "trim_x trim_y trim_w trim_h")
     (sprite_dir / "sprites.txt").write_text(
         "\n".join([header] + [s.line() for s in sprites]) + "\n", encoding="utf-8")
     (sprite_dir / "spr_glyphs.txt").write_text(

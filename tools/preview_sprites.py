@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Review pictures of the generated sprites (not shipped with the game).
 
-Reads assets/sprites/ as the game would (sprites.txt, the PNG strips and
-spr_glyphs.txt) and writes, into OUT_DIR (default /tmp):
+Reads assets/sprites/ as the game would (sprites.txt with the trim
+rectangles, the PNG strips and spr_glyphs.txt) and writes, into OUT_DIR (default /tmp):
   contact_sheet.png  every frame of every sprite, labelled
   mock_play.png      a play field as the game lays it out
   mock_title.png     the title screen's buckets and letters
@@ -35,8 +35,12 @@ class Sheet:
                         for l in (sprite_dir / "spr_glyphs.txt").read_text().splitlines()]
 
     def frame(self, name, i=0):
-        _, w, h, *_ = self.info[name]
-        return self.strips[name].crop((i * w, 0, (i + 1) * w, h))
+        """Frame i whole: the strip holds each frame cut to its trim rectangle."""
+        _, w, h, *rest = self.info[name]
+        tx, ty, tw, th = rest[6:10] if len(rest) == 10 else (0, 0, w, h)
+        whole = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        whole.paste(self.strips[name].crop((i * tw, 0, (i + 1) * tw, th)), (tx, ty))
+        return whole
 
     def draw(self, canvas, name, x, y, i=0, alpha=1.0):
         _, w, h, ox, oy, *_ = self.info[name]

@@ -33,6 +33,13 @@ std::string fault(const std::string& what, const std::string& path, const std::s
     return "error: " + what + " " + path + ": " + why;
 }
 
+using TakeFile = std::function<void(AssetFile&&)>;
+
+// Hands a file whose check has passed on to the front end, if it takes them.
+void hand_on(const TakeFile& take, AssetFile::Kind kind, int index, const std::string& path, std::string& bytes) {
+    if (take) take(AssetFile{kind, index, path, std::move(bytes)});
+}
+
 // A list read by a parser that opens the file itself: only its presence and kind are checked here.
 std::optional<std::string> need_file(const std::string& what, const std::string& path) {
     std::string bytes;
@@ -41,7 +48,7 @@ std::optional<std::string> need_file(const std::string& what, const std::string&
 }
 
 // Registers the TTF fonts listed in fonts.txt, each checked to be a whole font file.
-std::optional<std::string> load_ttf_fonts(rt::World& w, const std::string& dir) {
+std::optional<std::string> load_ttf_fonts(rt::World& w, const std::string& dir, const TakeFile& take) {
     const std::string list = dir + "/fonts.txt";
     std::string text;
     if (auto why = rt::read_asset_file(list, kMostListBytes, &text)) return fault("font list", list, *why);
@@ -52,13 +59,14 @@ std::optional<std::string> load_ttf_fonts(rt::World& w, const std::string& dir) 
         std::string bytes;
         if (auto why = rt::read_asset_file(path, kMostFontBytes, &bytes)) return fault("font", path, *why);
         if (auto why = rt::check_ttf(bytes)) return fault("font", path, *why);
-        w.fonts().add_ttf_font(font);
+        hand_on(take, AssetFile::Kind::font, w.fonts().add_ttf_font(font), path, bytes);
     }
     return std::nullopt;
 }
 
-// Every sprite's image is a whole PNG of the size sprites.txt gives it.
-std::optional<std::string> check_sprite_images(rt::World& w, const std::string& assets_dir) {
+// Every sprite's image is a whole PNG of the size sprites.txt gives it: a
+// strip of its frames, each cut to the trim rectangle.
+std::optional<std::string> check_sprite_images(rt::World& w, const std::string& assets_dir, const TakeFile& take) {
     for (rt::SpriteId id = 0; id < w.sprites().count(); ++id) {
         const rt::SpriteInfo& info = *w.sprites().get(id);
         const std::string path = sprite_path(assets_dir, info.name);
@@ -67,11 +75,12 @@ std::optional<std::string> check_sprite_images(rt::World& w, const std::string& 
         rt::ImageSize size;
         if (auto why = rt::check_png(bytes, &size)) return fault("sprite image", path, *why);
         // Both sides are bounded by the sprite list's reader; no overflow.
-        if (size.width != info.width * info.frames || size.height != info.height)
+        if (size.width != info.trim_w * info.frames || size.height != info.trim_h)
             return fault("sprite image", path,
                          std::to_string(size.width) + "x" + std::to_string(size.height) +
-                             " pixels, sprites.txt says " + std::to_string(info.frames) + " frames of " +
-                             std::to_string(info.width) + "x" + std::to_string(info.height));
+                             " pixels, sprites.txt says " + std::to_string(info.frames) + " frames trimmed to " +
+                             std::to_string(info.trim_w) + "x" + std::to_string(info.trim_h));
+        hand_on(take, AssetFile::Kind::sprite, id, path, bytes);
     }
     return std::nullopt;
 }
@@ -83,7 +92,7 @@ std::optional<std::string> check_word_list(const std::string& path) {
     return std::nullopt;
 }
 
-std::optional<std::string> load_assets(rt::World& w, Game& g) {
+std::optional<std::string> load_assets(rt::World& w, Game& g, const TakeFile& take) {
     const std::string sprites = g.assets_dir + "/sprites/sprites.txt";
     if (auto err = need_file("sprite list", sprites)) return err;
     if (auto err = w.sprites().load(sprites)) return "error: " + *err;
@@ -94,19 +103,20 @@ std::optional<std::string> load_assets(rt::World& w, Game& g) {
     }
     // The images before the glyph metrics, which are sized by a frame count
     // the image has now confirmed.
-    if (auto err = check_sprite_images(w, g.assets_dir)) return err;
+    if (auto err = check_sprite_images(w, g.assets_dir, take)) return err;
     const std::string glyphs = g.assets_dir + "/sprites/spr_glyphs.txt";
     if (auto err = need_file("glyph metrics", glyphs)) return err;
     if (auto err = w.sprites().load_frame_extents("spr_glyphs", glyphs)) return "error: " + *err;
-    if (auto err = load_ttf_fonts(w, fonts_dir(g.assets_dir))) return err;
+    if (auto err = load_ttf_fonts(w, fonts_dir(g.assets_dir), take)) return err;
     g.fnt_logo = w.fonts().find("fnt_logo");
     g.fnt_test = w.fonts().find("fnt_test");
     g.fnt_pause_small = w.fonts().find("fnt_pause_small");
-    for (const std::string& s : sound_names()) {
-        const std::string path = sound_path(g.assets_dir, s);
+    for (std::size_t i = 0; i < sound_names().size(); ++i) {
+        const std::string path = sound_path(g.assets_dir, sound_names()[i]);
         std::string bytes;
         if (auto why = rt::read_asset_file(path, kMostSoundBytes, &bytes)) return fault("sound", path, *why);
         if (auto why = rt::check_wav(bytes)) return fault("sound", path, *why);
+        hand_on(take, AssetFile::Kind::sound, static_cast<int>(i), path, bytes);
     }
     g.wordlist_path = g.assets_dir + "/atw2-7check.txt";
     return check_word_list(g.wordlist_path);
@@ -190,16 +200,12 @@ std::optional<std::string> install(rt::World& world, const StartOptions& options
         world.random().seed_with(*options.seed);
         world.random().set_deterministic(true);
     }
-    if (auto err = load_assets(world, *g)) return err;
-    if (options.check_assets) {
-        if (auto err = options.check_assets(world)) return err;
-    }
+    if (auto err = load_assets(world, *g, options.take_file)) return err;
 
     register_core_kinds(world.kinds());
     register_screen_kinds(world.kinds());
     register_play_scripts();
     for (rt::RoomDef& room : game_rooms()) world.add_room(std::move(room));
-
     if (!options.start_room.empty()) {
         if (world.room_index_of(options.start_room) < 0) {
             return "error: no room named " + options.start_room;
@@ -207,6 +213,13 @@ std::optional<std::string> install(rt::World& world, const StartOptions& options
         if (options.start_mode < -1 || options.start_mode > kEndlessMode) {
             return "error: mode " + std::to_string(options.start_mode) + " is not 0 to 52";
         }
+    }
+    // Nothing has started yet, and nothing fails from here on.
+    if (options.check_assets) {
+        if (auto err = options.check_assets(world)) return err;
+    }
+
+    if (!options.start_room.empty()) {
         // Skipping the splash: the start-up object's creation still prepares
         // what every room relies on (save defaults, font, word list, mode),
         // then the asked room opens before the first frame.

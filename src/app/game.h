@@ -10,14 +10,28 @@
 
 namespace game {
 
+// A sprite image, sound or TTF font file as the game's own checks read it,
+// whole: a front end decodes these bytes instead of reading the file again.
+struct AssetFile {
+    enum class Kind { sprite, sound, font };
+    Kind kind = Kind::sprite;
+    int index = 0;  // the sprite's or the font's id, or the sound's place in sound_names()
+    std::string path;
+    std::string bytes;
+};
+
 struct StartOptions {
     std::string assets_dir;   // folder holding sprites/, fonts/, sounds/ and the word list
     std::string save_dir;     // folder of "save.ini"; empty: the user's data folder
     std::string start_room;   // empty: the first room; else open this room directly (tests, pictures)
     int start_mode = -1;      // with start_room: the global mode to set; -1 leaves it
     std::optional<unsigned long long> seed;  // fixed seed: deterministic run
+    // Given each sprite image, TTF font and sound file as soon as the game's
+    // check of it has passed; without it the bytes are dropped.
+    std::function<void(AssetFile&&)> take_file;
     // A front end's own checks (decoding the images, sounds and fonts), run
-    // after the game's and before anything starts or the save file is read.
+    // after the game's, once only the start is left: after them nothing
+    // fails, and the first room starts and reads the save file.
     std::function<std::optional<std::string>(rt::World&)> check_assets;
 };
 

@@ -31,7 +31,8 @@ class SaveFolder {
 public:
     explicit SaveFolder(std::string dir = {}) : dir_(std::move(dir)) {}
     const std::string& dir() const { return dir_; }
-    // A new folder: what is pending for the old one is stored first.
+    // A new folder: what is pending for the old one is stored first (or,
+    // stores being held, dropped); a hold goes on with the new folder.
     void set_dir(std::string dir);
     // Full path of a plain file name; nothing for names with a path in them.
     std::optional<std::string> path_of(const std::string& file_name) const;
@@ -44,6 +45,11 @@ public:
     bool flush() const;
     // Stores from a writer thread instead of at the end of each use.
     void use_writer_thread();
+    // Keeps every change in memory, storing nothing, until release_stores()
+    // (SaveStore::hold): the binary stores nothing before its assets are
+    // known to be good.
+    void hold_stores();
+    void release_stores();
 
 private:
     std::string dir_;

@@ -9,18 +9,6 @@ namespace rt {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;  // the address sanitizer sees each instance on its own
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
 // Instances are carved from large blocks, with a free list per size in cache
 // lines: the memory of a freed instance goes to the next one of its size. A
 // screen that makes and frees a rain drop every frame then keeps its drops
@@ -79,13 +67,13 @@ std::size_t lines_of(std::size_t size) { return (size + InstancePool::kLine - 1)
 }  // namespace
 
 void* Instance::operator new(std::size_t size, std::align_val_t align) {
-    if (kPooled && static_cast<std::size_t>(align) <= InstancePool::kLine)
+    if (kPooledInstances && static_cast<std::size_t>(align) <= InstancePool::kLine)
         if (void* p = pool().take(lines_of(size))) return p;
     return ::operator new(size, align);
 }
 
 void Instance::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-    if (kPooled && static_cast<std::size_t>(align) <= InstancePool::kLine && size <= 64 * 1024) {
+    if (kPooledInstances && static_cast<std::size_t>(align) <= InstancePool::kLine && size <= 64 * 1024) {
         pool().give(p, lines_of(size));
         return;
     }

@@ -14,6 +14,20 @@ namespace rt {
 
 class World;
 
+// Instances come from a pool of their own, except under the address
+// sanitizer, which is to see each instance on its own.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPooledInstances = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPooledInstances = false;
+#else
+inline constexpr bool kPooledInstances = true;
+#endif
+#else
+inline constexpr bool kPooledInstances = true;
+#endif
+
 // Aligned to a cache line, with the fields that every frame's passes read
 // (update, motion, draw) in the first one: a title screen walks some four
 // hundred rain drops several times a frame.

@@ -88,9 +88,11 @@ std::string SaveFolder::default_dir(const std::string& game_name) {
 
 void SaveFolder::set_dir(std::string dir) {
     if (store_) store_->flush();
-    bool threaded = store_ && store_->threaded();
+    const bool threaded = store_ && store_->threaded();
+    const bool held = store_ && store_->held();
     store_.reset();
     dir_ = std::move(dir);
+    if (held) hold_stores();
     if (threaded) use_writer_thread();
 }
 
@@ -102,6 +104,10 @@ SaveStore& SaveFolder::store() const {
 bool SaveFolder::flush() const { return store_ ? store_->flush() : true; }
 
 void SaveFolder::use_writer_thread() { store().start_writer_thread(); }
+
+void SaveFolder::hold_stores() { store().hold(); }
+
+void SaveFolder::release_stores() { store().release(); }
 
 // --- reading and storing files ---
 

@@ -79,6 +79,7 @@ void SaveStore::changed(Doc& doc, bool text_changed) {
 void SaveStore::done(Doc* doc) {
     if (writer_.joinable()) return;
     Lock lock(mutex_);
+    if (held_) return;
     if (doc->revision != doc->stored && !doc->storing) store(lock, *doc);
 }
 
@@ -163,6 +164,7 @@ bool SaveStore::flush() {
     for (auto& [name, slot] : docs_) {
         Doc& doc = *slot;
         stored_.wait(lock, [&] { return !doc.storing; });
+        if (held_) continue;
         if (doc.revision != doc.stored) ok = store(lock, doc) && ok;
         ok = ok && !doc.failing;
     }
@@ -177,7 +179,7 @@ void SaveStore::writer_loop() {
         std::optional<std::chrono::steady_clock::time_point> retry;
         for (auto& [name, slot] : docs_) {
             Doc& doc = *slot;
-            if (doc.revision == doc.stored || doc.storing) continue;
+            if (held_ || doc.revision == doc.stored || doc.storing) continue;
             if (doc.failing && doc.retry_at > now) {
                 if (!retry || doc.retry_at < *retry) retry = doc.retry_at;
                 continue;
@@ -195,6 +197,29 @@ void SaveStore::writer_loop() {
         else
             wake_.wait(lock);
     }
+}
+
+void SaveStore::hold() {
+    Lock lock(mutex_);
+    held_ = true;
+}
+
+void SaveStore::release() {
+    {
+        Lock lock(mutex_);
+        if (!held_) return;
+        held_ = false;
+    }
+    if (writer_.joinable()) {
+        wake_.notify_all();
+    } else {
+        flush();
+    }
+}
+
+bool SaveStore::held() {
+    Lock lock(mutex_);
+    return held_;
 }
 
 SaveStore::Counts SaveStore::counts() {

@@ -45,6 +45,15 @@ public:
     void start_writer_thread();
     bool threaded() const { return writer_.joinable(); }
 
+    // While held, changes stay in memory only: nothing is stored, neither at
+    // the end of a use nor by the writer thread, flush() or the destructor.
+    // The binary holds its stores until its assets are known to be good, so
+    // that a broken one stops the game with nothing stored. Released, what
+    // is pending is stored as usual (now, without the writer thread).
+    void hold();
+    void release();
+    bool held();
+
     // What the store did, for tests and benchmarks.
     struct Counts {
         long reads = 0;    // files read from disk
@@ -68,6 +77,7 @@ private:
     std::condition_variable stored_; // a store finished
     std::thread writer_;
     bool stopping_ = false;
+    bool held_ = false;
     Counts counts_;
 };
 

@@ -41,11 +41,14 @@ std::optional<std::string> SpriteRegistry::load(const std::string& path) {
     for (int line_no = 1; std::getline(in, line); ++line_no) {
         if (is_comment_or_blank(line)) continue;
         SpriteInfo s;
-        if (!read_fields(line, &s.name, &s.frames, &s.width, &s.height, &s.origin_x, &s.origin_y,
-                         &s.bbox_left, &s.bbox_top, &s.bbox_right, &s.bbox_bottom)) {
+        const bool trimmed =
+            read_fields(line, &s.name, &s.frames, &s.width, &s.height, &s.origin_x, &s.origin_y, &s.bbox_left,
+                        &s.bbox_top, &s.bbox_right, &s.bbox_bottom, &s.trim_x, &s.trim_y, &s.trim_w, &s.trim_h);
+        if (!trimmed && !read_fields(line, &s.name, &s.frames, &s.width, &s.height, &s.origin_x, &s.origin_y,
+                                     &s.bbox_left, &s.bbox_top, &s.bbox_right, &s.bbox_bottom)) {
             return at_line(path, line_no,
                            "expected 'name frames width height origin_x origin_y bbox_left "
-                           "bbox_top bbox_right bbox_bottom'");
+                           "bbox_top bbox_right bbox_bottom [trim_x trim_y trim_w trim_h]'");
         }
         if (s.frames < 1 || s.width < 1 || s.height < 1)
             return at_line(path, line_no, "frames, width and height must be at least 1");
@@ -62,6 +65,13 @@ std::optional<std::string> SpriteRegistry::load(const std::string& path) {
             return at_line(path, line_no, "the collision box is outside the frame");
         if (s.bbox_left > s.bbox_right || s.bbox_top > s.bbox_bottom)
             return at_line(path, line_no, "the collision box is inside out");
+        // Without the trim columns the image holds whole frames; add() fills them in.
+        if (!trimmed) {
+            s.trim_x = s.trim_y = s.trim_w = s.trim_h = 0;
+        } else if (s.trim_w < 1 || s.trim_h < 1 || s.trim_x < 0 || s.trim_y < 0 || s.trim_x > s.width - s.trim_w ||
+                   s.trim_y > s.height - s.trim_h) {
+            return at_line(path, line_no, "the trim rectangle is empty or outside the frame");
+        }
         loaded.push_back(std::move(s));
     }
     for (auto& s : loaded) add(std::move(s));
@@ -95,6 +105,11 @@ std::optional<std::string> SpriteRegistry::load_frame_extents(const std::string&
 
 SpriteId SpriteRegistry::add(SpriteInfo info) {
     const SpriteId id = count();
+    if (info.trim_w <= 0 || info.trim_h <= 0) {
+        info.trim_x = info.trim_y = 0;
+        info.trim_w = info.width;
+        info.trim_h = info.height;
+    }
     by_name_.emplace(info.name, id);  // the first sprite of a name keeps it
     box_edges_.push_back(BoxEdges{static_cast<double>(info.bbox_left - info.origin_x),
                                   static_cast<double>(info.bbox_top - info.origin_y),

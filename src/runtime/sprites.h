@@ -21,12 +21,35 @@ struct SpriteInfo {
     // Drawn extent of each frame (inclusive columns), used by proportional sprite
     // fonts; empty unless loaded from a metrics file.
     std::vector<std::pair<int, int>> frame_extents;
+    // The part of every frame the image holds: the asset tools cut each frame
+    // to the rectangle round its drawn pixels, so the image is a strip of
+    // `frames` pieces of trim_w x trim_h, piece n being frame n's pixels from
+    // (trim_x, trim_y). Only drawing uses it; the size, origin and box above
+    // stay those of the whole frame. add() makes a 0 width or height the
+    // whole frame.
+    int trim_x = 0, trim_y = 0;
+    int trim_w = 0, trim_h = 0;
 };
+
+// Where a sprite's image lands for an instance at (x, y) with these scales,
+// in room units: frame pixel p lands at x + (p - origin) * scale, as for the
+// whole frame, so a negative scale mirrors the image about the origin (x2 < x1).
+struct ImageQuad {
+    double x1 = 0, y1 = 0;  // the image's left and top edges
+    double x2 = 0, y2 = 0;  // its right and bottom edges
+};
+inline ImageQuad image_quad(const SpriteInfo& s, double x, double y, double xscale, double yscale) {
+    return ImageQuad{x + (s.trim_x - s.origin_x) * xscale, y + (s.trim_y - s.origin_y) * yscale,
+                     x + (s.trim_x + s.trim_w - s.origin_x) * xscale,
+                     y + (s.trim_y + s.trim_h - s.origin_y) * yscale};
+}
 
 class SpriteRegistry {
 public:
-    // Reads "name frames w h ox oy bl bt br bb" lines; '#' lines are comments.
-    // Returns an error message naming the file and line, or nothing on success.
+    // Reads "name frames w h ox oy bl bt br bb [tx ty tw th]" lines; '#' lines
+    // are comments. The last four, the trim rectangle inside the frame, may be
+    // left out for an image of whole frames. Returns an error message naming
+    // the file and line, or nothing on success.
     std::optional<std::string> load(const std::string& path);
     // Reads "index left right" lines into the frame extents of sprite `name`.
     std::optional<std::string> load_frame_extents(const std::string& name, const std::string& path);

@@ -13,19 +13,6 @@
 
 namespace {
 
-// Under the address sanitizer instances are not pooled, so that it sees each.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooledInstances = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooledInstances = false;
-#else
-constexpr bool kPooledInstances = true;
-#endif
-#else
-constexpr bool kPooledInstances = true;
-#endif
-
 std::atomic<long> allocations{0};
 
 void* counted(std::size_t size, std::size_t align) {
@@ -59,7 +46,7 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(
 TEST(SteadyFrames, TheTitleRainAllocatesNothing) {
     game::StartOptions options;
     options.start_room = "rm_main";
-    if (!kPooledInstances) GTEST_SKIP() << "instances come from the heap in this build";
+    if (!rt::kPooledInstances) GTEST_SKIP() << "instances come from the heap in this build";
     screens_test::GameWorld g(options);
     ASSERT_EQ(g.error, "");
     g.run(700);  // drops have come and gone, one a frame
@@ -71,7 +58,7 @@ TEST(SteadyFrames, FallingTilesAllocateNothingOnceTheListsHaveRoom) {
     game::StartOptions options;
     options.start_room = "rm_play";
     options.start_mode = 0;
-    if (!kPooledInstances) GTEST_SKIP() << "instances come from the heap in this build";
+    if (!rt::kPooledInstances) GTEST_SKIP() << "instances come from the heap in this build";
     screens_test::GameWorld g(options);
     ASSERT_EQ(g.error, "");
     g.run(600);  // the rain has filled the field: drops come and go, one a frame

@@ -51,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "sprite out of bounds");
             check(s.origin_x >= 0 && s.origin_x <= s.width && s.origin_y >= 0 && s.origin_y <= s.height,
                   "origin out of bounds");
+            check(s.trim_x >= 0 && s.trim_y >= 0 && s.trim_w >= 1 && s.trim_h >= 1 && s.trim_x + s.trim_w <= s.width &&
+                      s.trim_y + s.trim_h <= s.height,
+                  "trim rectangle out of bounds");
         }
         if (sprites.count() > 0 && !sprites.load_frame_extents(sprites.get(0)->name, glyph_path)) {
             const rt::SpriteInfo& s = *sprites.get(0);

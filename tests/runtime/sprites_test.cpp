@@ -1,6 +1,8 @@
 // The sprite list and glyph metrics files, and sprite bounds at scale.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/sprites.h"
 #include "temp_dir.h"
 
@@ -58,7 +60,62 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"spr_real 1 10.5 10 0 0 0 0 9 9", "expected"},
                       BadLine{"spr_noframes 0 10 10 0 0 0 0 9 9", "at least 1"},
                       BadLine{"spr_flat 1 10 0 0 0 0 0 9 9", "at least 1"},
-                      BadLine{"spr_inside_out 1 10 10 0 0 9 0 0 9", "inside out"}));
+                      BadLine{"spr_inside_out 1 10 10 0 0 9 0 0 9", "inside out"},
+                      BadLine{"spr_trim_short 1 10 10 0 0 0 0 9 9 0 0 5", "expected"},
+                      BadLine{"spr_trim_long 1 10 10 0 0 0 0 9 9 0 0 5 5 5", "expected"},
+                      BadLine{"spr_trim_empty 1 10 10 0 0 0 0 9 9 2 2 0 5", "trim rectangle"},
+                      BadLine{"spr_trim_left 1 10 10 0 0 0 0 9 9 -1 0 5 5", "trim rectangle"},
+                      BadLine{"spr_trim_wide 1 10 10 0 0 0 0 9 9 6 0 5 5", "trim rectangle"},
+                      BadLine{"spr_trim_tall 1 10 10 0 0 0 0 9 9 0 1 10 10", "trim rectangle"}));
+
+TEST(SpritesTest, TheTrimRectangleOrElseTheWholeFrame) {
+    TempDir dir;
+    write_file(dir.file("sprites.txt"),
+               "spr_cut 2 180 180 90 90 0 0 179 179 0 26 180 154\n"
+               "spr_whole 1 6 36 3 18 0 0 5 35\n");
+    rt::SpriteRegistry sprites;
+    ASSERT_EQ(sprites.load(dir.file("sprites.txt")), std::nullopt);
+    const rt::SpriteInfo& cut = *sprites.get(0);
+    EXPECT_EQ(std::vector<int>({cut.trim_x, cut.trim_y, cut.trim_w, cut.trim_h}), std::vector<int>({0, 26, 180, 154}));
+    // The frame and the box stay the whole frame's.
+    EXPECT_EQ(std::make_pair(cut.width, cut.height), std::make_pair(180, 180));
+    EXPECT_EQ(cut.bbox_bottom, 179);
+    const rt::SpriteInfo& whole = *sprites.get(1);
+    EXPECT_EQ(std::vector<int>({whole.trim_x, whole.trim_y, whole.trim_w, whole.trim_h}),
+              std::vector<int>({0, 0, 6, 36}));
+    const rt::SpriteInfo& added = *sprites.get(sprites.add({"spr_added", 1, 50, 40, 0, 0, 0, 0, 49, 39, {}}));
+    EXPECT_EQ(std::vector<int>({added.trim_x, added.trim_y, added.trim_w, added.trim_h}),
+              std::vector<int>({0, 0, 50, 40}));
+}
+
+struct QuadCase {
+    double x, y, xscale, yscale;
+};
+
+class ImageQuadTest : public ::testing::TestWithParam<QuadCase> {};
+
+// The trimmed image's edges land where frame columns 7 and 97 and rows 20
+// and 100 of the whole 120x120 frame (origin 60, 60) land, at any scale,
+// mirrored too: the whole frame's quad, interpolated.
+TEST_P(ImageQuadTest, TheTrimmedImageLandsWhereItsPixelsOfTheWholeFrameWould) {
+    rt::SpriteRegistry sprites;
+    const rt::SpriteInfo& s = *sprites.get(sprites.add({"spr", 1, 120, 120, 60, 60, 0, 0, 119, 119, {}, 7, 20, 90, 80}));
+    const QuadCase& c = GetParam();
+    const double left = c.x - 60 * c.xscale, right = c.x + 60 * c.xscale;
+    const double top = c.y - 60 * c.yscale, bottom = c.y + 60 * c.yscale;
+    const auto column = [&](double col) { return left + (right - left) * col / 120; };
+    const auto row = [&](double r) { return top + (bottom - top) * r / 120; };
+    const rt::ImageQuad q = rt::image_quad(s, c.x, c.y, c.xscale, c.yscale);
+    EXPECT_DOUBLE_EQ(q.x1, column(7));
+    EXPECT_DOUBLE_EQ(q.x2, column(97));
+    EXPECT_DOUBLE_EQ(q.y1, row(20));
+    EXPECT_DOUBLE_EQ(q.y2, row(100));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ImageQuadTest,
+                         ::testing::Values(QuadCase{500, 500, 1, 1}, QuadCase{300.5, 115.25, 0.01, 0.01},
+                                           QuadCase{540, 960, 0.7, 0.8}, QuadCase{960, 1262, -1, 1},
+                                           QuadCase{-20, 30, -2, -0.5}));
 
 TEST(SpritesTest, MissingFileIsAnError) {
     rt::SpriteRegistry sprites;

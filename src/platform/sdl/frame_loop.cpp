@@ -14,11 +14,12 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/game.h"
+#include "platform/sdl/asset_loader.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/start_time.h"
 #include "platform/sdl/startup.h"
 
 namespace platform {
@@ -37,8 +38,10 @@ bool finished(const rt::World& world, const Options& options) {
 
 class WindowedGame {
 public:
-    WindowedGame(rt::World& world, const Options& options, const rt::InputScript& script)
-        : world_(world), options_(options), script_(script), shots_(options.screenshots) {
+    WindowedGame(rt::World& world, const Options& options, const rt::InputScript& script, AssetLoader& assets,
+                 const std::function<std::optional<std::string>()>& started)
+        : world_(world), options_(options), assets_(assets), started_(started), script_(script),
+          shots_(options.screenshots) {
         std::stable_sort(shots_.begin(), shots_.end(),
                          [](const Screenshot& a, const Screenshot& b) { return a.frame < b.frame; });
     }
@@ -46,9 +49,17 @@ public:
     int run() {
         if (auto e = window_.open("Tomble Wusk", kViewWidth / 2, kViewHeight / 2)) return fail(*e, 1);
         if (auto e = renderer_.open(window_.get(), options_.renderer)) return fail(*e, 1);
-        if (auto e = renderer_.load_assets(world_, options_.assets_dir)) return fail(*e, 2);
-        if (auto e = audio_.open(game::sound_names(), options_.assets_dir)) return fail(*e, 2);
+        renderer_.warm_up();
+        // The world is the game's install's until it has started.
+        if (auto e = started_()) return fail(*e, 2);
+        if (auto e = renderer_.load_fonts(world_, assets_)) return fail(*e, 2);
+        audio_.open(assets_);
         const int status = loop();
+        // Whatever ended the loop, the game ends with status 2 if a file is
+        // broken, and stores nothing then.
+        if (!loading_over_) {
+            if (auto failed = finish_loading()) return *failed;
+        }
         report_frames();
         if (auto failed = save_recording()) return *failed;
         return status;
@@ -60,13 +71,36 @@ private:
         return status;
     }
 
-    // For measuring (bench/window_cost.sh): TOMBLEWUSK_FRAME_REPORT=1 prints
-    // one line at exit with the frames run and shown and the renderer used.
+    // For measuring (bench/window_cost.sh, bench/first_frame.sh):
+    // TOMBLEWUSK_FRAME_REPORT=1 prints at exit a line with the frames run and
+    // shown and the renderer used, and a line with how long after the
+    // process started the first frame was presented and every file decoded.
     void report_frames() const {
         const char* report = std::getenv("TOMBLEWUSK_FRAME_REPORT");
         if (!report || std::strcmp(report, "1") != 0) return;
         std::fprintf(stderr, "frames: %ld run, %ld shown; renderer: %s\n", world_.frame(), shown_,
                      renderer_.description().c_str());
+        if (shown_ > 0)
+            std::fprintf(stderr,
+                         "first frame presented %.1f ms after start (process start time; %.1f ms after main); "
+                         "every image and sound decoded %.1f ms after start\n",
+                         first_shown_after_start_, first_shown_after_main_, loaded_after_start_);
+    }
+
+    // The files the first frame did not draw: every image and sound decoded
+    // and made into textures and clips, the rest of the decoding done here
+    // too. Then the save file, held until now, may be stored. A file that
+    // does not decode stops the game with its line and status 2, nothing
+    // stored.
+    std::optional<int> finish_loading() {
+        loading_over_ = true;
+        if (auto e = renderer_.take_sprites(assets_)) return fail(*e, 2);
+        if (auto e = audio_.take_sounds(assets_)) return fail(*e, 2);
+        if (auto e = assets_.wait_all()) return fail(*e, 2);
+        assets_.stop();
+        world_.save_folder().release_stores();
+        loaded_after_start_ = ms_since_process_start();
+        return std::nullopt;
     }
 
     // Fixed 60 frames per second on the performance counter. At most two
@@ -88,10 +122,16 @@ private:
             last = now;
             if (window_.minimised()) {
                 owed = 0;
+                // Hidden from the start: the files are taken all the same.
+                if (!loading_over_) {
+                    if (auto failed = finish_loading()) return *failed;
+                }
                 continue;
             }
             int ran = 0;
-            while (owed >= ticks_per_frame && ran < kMostFramesPerIteration && !finished(world_, options_)) {
+            // Until every file has decoded, one frame a pass (see finish_loading).
+            const int most = loading_over_ ? kMostFramesPerIteration : 1;
+            while (owed >= ticks_per_frame && ran < most && !finished(world_, options_)) {
                 owed -= ticks_per_frame;
                 ++ran;
                 auto status = step();
@@ -101,7 +141,15 @@ private:
             if (ran > 0) {
                 renderer_.draw(world_);
                 renderer_.present();
-                ++shown_;
+                if (shown_++ == 0) {
+                    first_shown_after_start_ = ms_since_process_start();
+                    first_shown_after_main_ = ms_since_main();
+                }
+                // The first frame is drawn with what it needs; no other
+                // frame runs before every file has decoded.
+                if (!loading_over_) {
+                    if (auto failed = finish_loading()) return *failed;
+                }
             } else {
                 const double wait_ms = (ticks_per_frame - owed) * 1000.0 /
                                        static_cast<double>(SDL_GetPerformanceFrequency());
@@ -117,7 +165,8 @@ private:
     }
 
     // Runs one frame; a screenshot of it is drawn and saved at once. Returns
-    // an exit status when a screenshot cannot be saved.
+    // an exit status when a sprite it draws does not decode or a screenshot
+    // cannot be saved.
     std::optional<int> step() {
         const rt::DeviceViewport viewport = window_.viewport();
         world_.set_device_viewport(viewport);
@@ -130,6 +179,13 @@ private:
         if (!options_.record_file.empty()) record(world_.frame() + 1, input, viewport);
         world_.clock().set(real_time_ms());
         world_.step_frame(input);
+        // Before the first frame is drawn, the sprites it draws.
+        if (!loading_over_) {
+            if (auto e = renderer_.prepare(world_, assets_)) {
+                loading_over_ = true;
+                return fail(*e, 2);
+            }
+        }
         audio_.sync(world_.sound());
 
         while (next_shot_ < shots_.size() && shots_[next_shot_].frame <= world_.frame()) {
@@ -163,6 +219,11 @@ private:
 
     rt::World& world_;
     const Options& options_;
+    AssetLoader& assets_;
+    const std::function<std::optional<std::string>()>& started_;
+    // Every image and sound decoded and taken, or the game stopped for one
+    // that did not decode.
+    bool loading_over_ = false;
     rt::InputScript recorded_;
     bool space_recorded_ = false;
     const rt::InputScript& script_;
@@ -175,6 +236,7 @@ private:
     SdlAudio audio_;
     SdlInput input_;
     long shown_ = 0;  // frames presented
+    double first_shown_after_start_ = 0, first_shown_after_main_ = 0, loaded_after_start_ = 0;  // ms
 };
 
 // SDL_Init of video and events. Display libraries probed on the way print
@@ -203,16 +265,23 @@ std::optional<std::string> check_display() {
 
 }  // namespace
 
-std::optional<std::string> probe_display() {
+std::optional<std::string> start_video() {
+    // A touch is counted once: no mouse events made from touches and no
+    // touch events made from the mouse.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     std::optional<std::string> error;
     if (init_video_quietly() != 0) {
         error = std::string("cannot start SDL: ") + SDL_GetError();
     } else {
+        // Without a display SDL falls back to a driver that shows nothing:
+        // the game would run unseen. Only asked for by name is it a real choice.
         error = check_display();
     }
-    SDL_Quit();
+    if (error) SDL_Quit();
     return error;
 }
+
+void stop_video() { SDL_Quit(); }
 
 void install_stop_signals() {
     struct sigaction action {};
@@ -224,32 +293,17 @@ void install_stop_signals() {
 
 bool stop_requested() { return stop_signal != 0; }
 
-int run_windowed(rt::World& world, const Options& options, const rt::InputScript& script) {
-    // A touch is counted once: no mouse events made from touches and no
-    // touch events made from the mouse.
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    const int started = init_video_quietly();
-    if (started != 0) {
-        print_error(std::string("cannot start SDL: ") + SDL_GetError());
-        return 1;
-    }
+int run_windowed(rt::World& world, const Options& options, const rt::InputScript& script, AssetLoader& assets,
+                 const std::function<std::optional<std::string>()>& started) {
     if (TTF_Init() != 0) {
         print_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
         SDL_Quit();
         return 1;
     }
-    // Without a display SDL falls back to a driver that shows nothing: the
-    // game would run unseen. Only asked for by name is it a real choice.
-    if (auto e = check_display()) {
-        print_error(*e);
-        TTF_Quit();
-        SDL_Quit();
-        return 1;
-    }
-    IMG_Init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG);  // screenshots
     int status = 0;
     {
-        WindowedGame game(world, options, script);
+        WindowedGame game(world, options, script, assets, started);
         status = game.run();
     }
     IMG_Quit();

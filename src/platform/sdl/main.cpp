@@ -2,13 +2,24 @@
 // it in a window or headless.
 #include <cstdio>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/options.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/start_time.h"
 #include "platform/sdl/startup.h"
 
 int main(int argc, char** argv) {
+    platform::mark_main_start();
+#ifdef __GLIBC__
+    // Large blocks (decoded pixels, file bytes) go back to the system when
+    // freed, instead of staying in glibc's heaps: its threshold would
+    // otherwise grow to the size of the first large block freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::string error;
     auto options = platform::parse_command_line(argc, argv, &error);
     if (!options) {
@@ -29,27 +40,49 @@ int main(int argc, char** argv) {
         platform::print_error(error);
         return 2;
     }
-    // A window run without a display stops before the game is installed,
-    // so that nothing is started or saved.
-    if (!options->headless) {
-        // Runs beside the display check and the install.
-        platform::start_gl_probe(options->renderer);
-        if (auto failure = platform::probe_display()) {
-            platform::print_error(*failure);
-            return 1;
-        }
-    }
+    // Runs beside the display check and the install; forked while this
+    // process has one thread.
+    if (!options->headless) platform::start_gl_probe(options->renderer);
     platform::install_stop_signals();
     rt::World world;
-    if (auto failure = platform::install_game(world, *options)) {
-        platform::print_error(*failure);
-        return 2;
+    // The game's checks hand every image, sound and font file to the loader,
+    // whose threads decode them. Headless, all of them are decoded before the
+    // game starts. A window run starts the game before they are, so its
+    // stores are held until every file has decoded: a broken one stops it
+    // with nothing stored.
+    platform::AssetLoader assets(platform::AssetLoader::default_workers(), !options->headless);
+    int status = 0;
+    if (options->headless) {
+        if (auto failure = platform::install_game(world, *options, assets)) {
+            platform::print_error(*failure);
+            return 2;
+        }
+        // The save file is stored off the frame path; whatever is pending is
+        // stored before the process ends.
+        world.save_folder().use_writer_thread();
+        status = platform::run_headless(world, *options, *script);
+    } else {
+        world.save_folder().hold_stores();
+        // SDL's video starts here while the game is installed beside it; the
+        // window opens while the game starts.
+        platform::BackgroundInstall install(world, *options, assets);
+        const std::optional<std::string> no_display = platform::start_video();
+        install.display(!no_display);
+        if (no_display) {
+            platform::print_error(*no_display);
+            return 1;
+        }
+        if (auto failure = install.checked()) {
+            platform::print_error(*failure);
+            platform::stop_video();
+            return 2;
+        }
+        status = platform::run_windowed(world, *options, *script, assets, [&] {
+            auto failure = install.started();
+            if (!failure) world.save_folder().use_writer_thread();
+            return failure;
+        });
     }
-    // The save file is stored off the frame path; whatever is pending is
-    // stored before the process ends.
-    world.save_folder().use_writer_thread();
-    const int status = options->headless ? platform::run_headless(world, *options, *script)
-                                         : platform::run_windowed(world, *options, *script);
     world.save_folder().flush();
     return status;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "app/game.h"
 
@@ -14,8 +13,7 @@ SdlAudio::~SdlAudio() {
     if (device_) SDL_CloseAudioDevice(device_);
 }
 
-std::optional<std::string> SdlAudio::open(const std::vector<std::string>& sounds,
-                                          const std::string& assets_dir) {
+void SdlAudio::open(AssetLoader& assets) {
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_F32SYS;
@@ -27,54 +25,30 @@ std::optional<std::string> SdlAudio::open(const std::vector<std::string>& sounds
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         (device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE)) == 0) {
         std::fprintf(stderr, "warning: no audio device (%s); running silent\n", SDL_GetError());
-        return std::nullopt;
+        assets.decode_sounds(std::nullopt);
+        return;
     }
     rate_ = have.freq;
-    ramps_.reserve(sounds.size());
-    for (const auto& name : sounds) {
-        if (auto error = load(name, game::sound_path(assets_dir, name))) return error;
-    }
-    SDL_PauseAudioDevice(device_, 0);
-    return std::nullopt;
+    ramps_.reserve(game::sound_names().size());
+    assets.decode_sounds(rate_);
 }
 
-std::optional<std::string> SdlAudio::load(const std::string& name, const std::string& path) {
-    SDL_AudioSpec spec{};
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length))
-        return "sound " + path + ": " + SDL_GetError();
-    if (length == 0 || !data) {
-        SDL_FreeWAV(data);
-        return "sound " + path + ": no samples";
+std::optional<std::string> SdlAudio::take_sounds(AssetLoader& assets) {
+    if (!device_) return std::nullopt;
+    const auto& names = game::sound_names();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::optional<DecodedSound> sound = assets.take_sound(static_cast<int>(i));
+        if (!sound) return std::nullopt;
+        // Kept as 16-bit PCM, mono when the file is: an eighth of float
+        // stereo for a mono file. Mixed into floats buffer by buffer.
+        Clip clip;
+        clip.channels = sound->channels;
+        clip.frames = sound->samples.size() / static_cast<std::size_t>(sound->channels);
+        clip.samples = std::move(sound->samples);
+        if (clip.frames > 0) clips_[names[i]] = std::move(clip);
     }
-    // Kept as 16-bit PCM, mono when the file is: an eighth of float stereo
-    // for a mono file. Mixed into floats buffer by buffer.
-    const int channels = spec.channels == 1 ? 1 : 2;
-    SDL_AudioCVT cvt{};
-    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                         static_cast<Uint8>(channels), rate_);
-    if (needed < 0) {
-        SDL_FreeWAV(data);
-        return "sound " + path + ": " + SDL_GetError();
-    }
-    std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(buffer.data(), data, length);
-    SDL_FreeWAV(data);
-    std::size_t bytes = length;
-    if (needed > 0) {
-        cvt.buf = buffer.data();
-        cvt.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&cvt) != 0) return "sound " + path + ": " + SDL_GetError();
-        bytes = static_cast<std::size_t>(cvt.len_cvt);
-    }
-    Clip clip;
-    const auto per_frame = static_cast<std::size_t>(channels);
-    clip.channels = channels;
-    clip.frames = bytes / (per_frame * sizeof(Sint16));
-    clip.samples.resize(clip.frames * per_frame);
-    std::memcpy(clip.samples.data(), buffer.data(), clip.samples.size() * sizeof(Sint16));
-    if (clip.frames > 0) clips_[name] = std::move(clip);
+    // The callback first runs now, every clip in place.
+    SDL_PauseAudioDevice(device_, 0);
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/asset_loader.h"
 #include "runtime/sound.h"
 
 namespace platform {
@@ -27,9 +28,14 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
     ~SdlAudio();
 
-    // Opens the device and loads the sounds. Without a device it prints one
-    // warning and stays silent; a sound that cannot be loaded is an error line.
-    std::optional<std::string> open(const std::vector<std::string>& sounds, const std::string& assets_dir);
+    // Opens the device, paused, and has the loader decode the sounds at its
+    // rate. Without a device it prints one warning and stays silent (the
+    // sounds are still decoded, to be sure that they would play).
+    void open(AssetLoader& assets);
+    // Takes the decoded sounds (game::sound_names()) as clips and starts the
+    // device. Stops early when one did not decode (AssetLoader::wait_all
+    // names it).
+    std::optional<std::string> take_sounds(AssetLoader& assets);
     // On the main thread, once per frame.
     void sync(rt::SoundModel& model);
 
@@ -45,7 +51,6 @@ private:
     };
     static void callback(void* self, Uint8* stream, int len);
     void mix(float* out, std::size_t frames);
-    std::optional<std::string> load(const std::string& name, const std::string& path);
 
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 44100;

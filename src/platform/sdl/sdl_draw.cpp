@@ -24,6 +24,8 @@ Uint8 to_byte(double unit) {
 void draw_texture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
                   const ViewTransform& view, double x1, double y1, double x2, double y2,
                   rt::Color color, double alpha) {
+    const Uint8 opacity = to_byte(alpha);
+    if (opacity == 0) return;  // blending at zero opacity leaves every pixel as it was
     const double left = view.x(x1), right = view.x(x2);
     const double top = view.y(y1), bottom = view.y(y2);
     const SDL_FRect dst{static_cast<float>(std::min(left, right)),
@@ -34,8 +36,14 @@ void draw_texture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* 
     if (right < left) flip |= SDL_FLIP_HORIZONTAL;
     if (bottom < top) flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, to_byte(alpha));
-    SDL_RenderCopyExF(renderer, texture, src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureAlphaMod(texture, opacity);
+    // The plain copy when nothing is mirrored: the software renderer's
+    // mirroring path makes a scaled copy of the texture for every call.
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer, texture, src, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer, texture, src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
 }
 
 }  // namespace platform

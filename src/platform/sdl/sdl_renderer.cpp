@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/game.h"
 #include "platform/sdl/sdl_window.h"
@@ -88,6 +90,19 @@ bool software_gl(const std::string& implementation) {
     return false;
 }
 
+// Whether the machine has a device node that a GPU's GL driver opens. Without
+// one every GL is a software rasteriser, and asking which (the probe loads
+// the GL libraries: some 100 ms on a machine without a GPU) would only delay
+// the first frame.
+bool gpu_device_present() {
+    std::error_code ec;
+    for (const char* node : {"/dev/dri", "/dev/nvidiactl", "/dev/nvidia0", "/dev/mali0", "/dev/kgsl-3d0",
+                             "/dev/pvr_sync", "/dev/vchiq"}) {
+        if (std::filesystem::exists(node, ec)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string renderer_choice(const std::string& option) {
@@ -100,7 +115,8 @@ void start_gl_probe(const std::string& renderer_option) {
     const char* video = std::getenv("SDL_VIDEODRIVER");
     const char* render = std::getenv("SDL_RENDER_DRIVER");
     if (renderer_choice(renderer_option) != "auto" || (render && *render) ||
-        (video && (SDL_strcasecmp(video, "offscreen") == 0 || SDL_strcasecmp(video, "dummy") == 0)))
+        (video && (SDL_strcasecmp(video, "offscreen") == 0 || SDL_strcasecmp(video, "dummy") == 0)) ||
+        !gpu_device_present())
         return;
     int fds[2];
     if (::pipe(fds) != 0) return;
@@ -136,6 +152,10 @@ std::optional<std::string> SdlRenderer::open(SDL_Window* window, const std::stri
     const bool asked_software = asked_driver && SDL_strcasecmp(asked_driver, "software") == 0;
     bool software = choice == "software" || headless_driver || asked_software;
     why_ = headless_driver ? "no display" : choice == "auto" && !asked_software ? "" : "asked for";
+    if (!software && choice == "auto" && !(asked_driver && *asked_driver) && !gpu_device_present()) {
+        why_ = "no GPU device";
+        software = true;
+    }
     if (!software && choice == "auto" && !(asked_driver && *asked_driver)) {
         // The child's answer spares this process the GL libraries when
         // they would only be a software rasteriser.
@@ -164,6 +184,12 @@ std::optional<std::string> SdlRenderer::open(SDL_Window* window, const std::stri
     return std::nullopt;
 }
 
+void SdlRenderer::warm_up() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderFlush(renderer_);
+}
+
 std::string SdlRenderer::description() const {
     SDL_RendererInfo info{};
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
@@ -173,24 +199,46 @@ std::string SdlRenderer::description() const {
     return why_.empty() ? d : d + " (" + why_ + ")";
 }
 
-std::optional<std::string> SdlRenderer::load_assets(rt::World& world, const std::string& assets_dir) {
-    const rt::SpriteRegistry& sprites = world.sprites();
-    sprites_.assign(static_cast<std::size_t>(sprites.count()), nullptr);
-    for (rt::SpriteId id = 0; id < sprites.count(); ++id) {
-        const rt::SpriteInfo& info = *sprites.get(id);
-        const std::string path = game::sprite_path(assets_dir, info.name);
-        SDL_Texture* texture = IMG_LoadTexture(renderer_, path.c_str());
-        if (!texture) return "sprite image " + path + ": " + IMG_GetError();
-        sprites_[static_cast<std::size_t>(id)] = texture;
-        int w = 0, h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        if (static_cast<long long>(w) != static_cast<long long>(info.width) * info.frames || h != info.height)
-            return "sprite image " + path + ": " + std::to_string(w) + "x" + std::to_string(h) +
-                   " pixels, sprites.txt says " + std::to_string(info.frames) + " frames of " +
-                   std::to_string(info.width) + "x" + std::to_string(info.height);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+std::optional<std::string> SdlRenderer::load_fonts(rt::World& world, AssetLoader& assets) {
+    sprites_.assign(static_cast<std::size_t>(world.sprites().count()), nullptr);
+    return text_.load(world.fonts(), assets);
+}
+
+std::optional<std::string> SdlRenderer::make_texture(rt::SpriteId id, DecodedImage& image) {
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                             image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* texture = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
+    SDL_FreeSurface(pixels);
+    if (!texture) return "sprite image " + image.path + ": " + SDL_GetError();
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    sprites_[static_cast<std::size_t>(id)] = texture;
+    image = DecodedImage{};
+    return std::nullopt;
+}
+
+std::optional<std::string> SdlRenderer::prepare(rt::World& world, AssetLoader& assets) {
+    for (const rt::DrawCmd& cmd : world.draw_list().commands()) {
+        rt::SpriteId id = rt::kNoSprite;
+        if (const auto* s = std::get_if<rt::SpriteCmd>(&cmd)) {
+            id = s->sprite;
+        } else if (const auto* t = std::get_if<rt::TextCmd>(&cmd); t && !text_.is_ttf(t->font)) {
+            if (const rt::SpriteFont* font = world.fonts().sprite_font(t->font)) id = font->glyphs;
+        }
+        if (id < 0 || id >= static_cast<rt::SpriteId>(sprites_.size()) || sprites_[static_cast<std::size_t>(id)])
+            continue;
+        std::optional<DecodedImage> image = assets.take_sprite(id);
+        // A file that did not decode: the first such, in order, is named.
+        if (!image) return assets.wait_all().value_or("sprite " + world.sprites().get(id)->name + ": not loaded");
+        if (auto e = make_texture(id, *image)) return e;
     }
-    return text_.load(world.fonts(), game::fonts_dir(assets_dir));
+    return std::nullopt;
+}
+
+std::optional<std::string> SdlRenderer::take_sprites(AssetLoader& assets) {
+    while (auto next = assets.take_next_sprite()) {
+        if (auto e = make_texture(next->first, next->second)) return e;
+    }
+    return std::nullopt;
 }
 
 void SdlRenderer::draw_sprite(const rt::SpriteRegistry& sprites, const rt::SpriteCmd& cmd,
@@ -200,12 +248,11 @@ void SdlRenderer::draw_sprite(const rt::SpriteRegistry& sprites, const rt::Sprit
     SDL_Texture* texture = sprites_[static_cast<std::size_t>(cmd.sprite)];
     const int frames = std::max(info->frames, 1);
     const int frame = ((cmd.frame % frames) + frames) % frames;
-    const SDL_Rect src{frame * info->width, 0, info->width, info->height};
-    // Frame pixel p lands at x + (p - origin) * scale, so a negative scale
-    // mirrors the sprite about its origin.
-    draw_texture(renderer_, texture, &src, view, cmd.x - info->origin_x * cmd.xscale,
-                 cmd.y - info->origin_y * cmd.yscale, cmd.x + (info->width - info->origin_x) * cmd.xscale,
-                 cmd.y + (info->height - info->origin_y) * cmd.yscale, color, cmd.alpha);
+    // The image holds each frame's trimmed part only; it lands where those
+    // pixels of the whole frame would (a negative scale mirrors about the origin).
+    const SDL_Rect src{frame * info->trim_w, 0, info->trim_w, info->trim_h};
+    const rt::ImageQuad q = rt::image_quad(*info, cmd.x, cmd.y, cmd.xscale, cmd.yscale);
+    draw_texture(renderer_, texture, &src, view, q.x1, q.y1, q.x2, q.y2, color, cmd.alpha);
 }
 
 void SdlRenderer::draw_sprite_text(rt::World& world, const rt::TextCmd& cmd, const ViewTransform& view) {
@@ -225,8 +272,10 @@ void SdlRenderer::draw_rect(const rt::RectCmd& cmd, const ViewTransform& view) {
     const double top = view.y(std::min(cmd.y1, cmd.y2)), bottom = view.y(std::max(cmd.y1, cmd.y2));
     const SDL_FRect r{static_cast<float>(left), static_cast<float>(top),
                       static_cast<float>(right - left), static_cast<float>(bottom - top)};
+    const Uint8 opacity = to_byte(cmd.alpha);
+    if (opacity == 0) return;  // nothing to see: blending it would change no pixel
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, cmd.color.r, cmd.color.g, cmd.color.b, to_byte(cmd.alpha));
+    SDL_SetRenderDrawColor(renderer_, cmd.color.r, cmd.color.g, cmd.color.b, opacity);
     if (cmd.outline) {
         SDL_RenderDrawRectF(renderer_, &r);
     } else {
@@ -262,11 +311,16 @@ void SdlRenderer::draw_scene(rt::World& world, const rt::DeviceViewport& area) {
 
 void SdlRenderer::draw(rt::World& world) {
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);  // the black bars
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    draw_scene(world, letterbox(w, h));
+    const rt::DeviceViewport area = letterbox(w, h);
+    // The black bars; a window of the view's own shape has none, and the
+    // scene fills every pixel of it.
+    if (std::lround(area.x) != 0 || std::lround(area.y) != 0 || std::lround(area.w) != w || std::lround(area.h) != h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    draw_scene(world, area);
     text_.end_frame();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/asset_loader.h"
 #include "platform/sdl/sdl_text.h"
 #include "runtime/world.h"
 
@@ -39,8 +40,21 @@ public:
     // or none opens. Under SDL's offscreen and dummy video drivers it is
     // always software.
     std::optional<std::string> open(SDL_Window* window, const std::string& choice);
-    // Loads every sprite's PNG and the TTF fonts; one error line naming the file.
-    std::optional<std::string> load_assets(rt::World& world, const std::string& assets_dir);
+    // Clears the window's pixels once, unseen, while the game starts: the
+    // first frame does not pay for touching them.
+    void warm_up();
+    // Opens the TTF fonts from the files the loader holds; one error line
+    // naming the file. Sprites get their textures from prepare() and
+    // take_sprites().
+    std::optional<std::string> load_fonts(rt::World& world, AssetLoader& assets);
+    // Makes textures of the sprites the world's draw list uses that have
+    // none yet, waiting for their pixels; the line naming the first file
+    // that did not decode, or a texture that could not be made.
+    std::optional<std::string> prepare(rt::World& world, AssetLoader& assets);
+    // Makes a texture of every sprite that has none, each as soon as it is
+    // decoded; stops early when a file did not decode (AssetLoader::wait_all
+    // names it). The line when a texture cannot be made.
+    std::optional<std::string> take_sprites(AssetLoader& assets);
 
     // Draws the world's current draw list letterboxed into the window.
     void draw(rt::World& world);
@@ -58,6 +72,8 @@ private:
     void draw_rect(const rt::RectCmd& cmd, const ViewTransform& view);
     // The room's background and the draw list into an area of the current output.
     void draw_scene(rt::World& world, const rt::DeviceViewport& area);
+    // A texture of decoded pixels, which it frees.
+    std::optional<std::string> make_texture(rt::SpriteId id, DecodedImage& image);
 
     SDL_Renderer* renderer_ = nullptr;
     std::string why_;  // why this renderer, for reports

@@ -1,6 +1,5 @@
 #include "platform/sdl/sdl_text.h"
 
-#include <filesystem>
 #include <sstream>
 
 namespace platform {
@@ -19,14 +18,20 @@ void SdlText::free_entry(Entry& e) {
     e.lines.clear();
 }
 
-std::optional<std::string> SdlText::load(const rt::FontRegistry& fonts, const std::string& fonts_dir) {
+std::optional<std::string> SdlText::load(const rt::FontRegistry& fonts, AssetLoader& assets) {
+    // Sized once: the files do not move while their fonts are open.
+    files_.assign(static_cast<std::size_t>(fonts.count()), FontFile{});
     fonts_.assign(static_cast<std::size_t>(fonts.count()), nullptr);
     for (rt::FontId id = 0; id < fonts.count(); ++id) {
         const rt::TtfFont* ttf = fonts.ttf_font(id);
         if (!ttf) continue;
-        const std::string path = (std::filesystem::path(fonts_dir) / ttf->file).string();
-        TTF_Font* font = TTF_OpenFont(path.c_str(), ttf->point_size);
-        if (!font) return "font " + path + ": " + TTF_GetError();
+        std::optional<FontFile> file = assets.take_font(id);
+        if (!file) return "font " + ttf->file + ": not loaded";
+        FontFile& kept = files_[static_cast<std::size_t>(id)];
+        kept = std::move(*file);
+        SDL_RWops* in = SDL_RWFromConstMem(kept.bytes.data(), static_cast<int>(kept.bytes.size()));
+        TTF_Font* font = in ? TTF_OpenFontRW(in, 1, ttf->point_size) : nullptr;
+        if (!font) return "font " + kept.path + ": " + TTF_GetError();
         fonts_[static_cast<std::size_t>(id)] = font;
     }
     return std::nullopt;

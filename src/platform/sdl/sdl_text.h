@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/sdl/asset_loader.h"
 #include "platform/sdl/sdl_draw.h"
 #include "runtime/fonts.h"
 
@@ -24,8 +25,9 @@ public:
     SdlText& operator=(const SdlText&) = delete;
     ~SdlText();
 
-    // Opens every TTF font of the registry from `fonts_dir`; one error line on failure.
-    std::optional<std::string> load(const rt::FontRegistry& fonts, const std::string& fonts_dir);
+    // Opens every TTF font of the registry from the file the loader holds
+    // for it, which is kept while the font is open; one error line on failure.
+    std::optional<std::string> load(const rt::FontRegistry& fonts, AssetLoader& assets);
     bool is_ttf(rt::FontId id) const;
     void draw(SDL_Renderer* renderer, const rt::TextCmd& cmd, const ViewTransform& view);
     // Frees the texts that were not drawn since the last call.
@@ -46,6 +48,7 @@ private:
     static std::vector<std::string> wrap(TTF_Font* font, const std::string& text, double width);
     static void free_entry(Entry& e);
 
+    std::vector<FontFile> files_;   // by font id: what SDL2_ttf reads the fonts from
     std::vector<TTF_Font*> fonts_;  // by font id; null for sprite fonts
     std::map<Key, Entry> cache_;
 };

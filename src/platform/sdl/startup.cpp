@@ -1,7 +1,6 @@
 #include "platform/sdl/startup.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
@@ -21,34 +20,19 @@ std::string default_assets_dir() {
 
 namespace {
 
-// Decodes every image, sound and font with the libraries a window run uses,
-// headless too: a file the game's header checks pass but SDL cannot read
-// stops the run before it starts.
-std::optional<std::string> decode_assets(rt::World& world, const std::string& assets_dir) {
-    for (rt::SpriteId id = 0; id < world.sprites().count(); ++id) {
-        const auto path = game::sprite_path(assets_dir, world.sprites().get(id)->name);
-        SDL_Surface* image = IMG_Load(path.c_str());
-        if (!image) return "sprite image " + path + ": " + IMG_GetError();
-        SDL_FreeSurface(image);
-    }
-    for (const std::string& name : game::sound_names()) {
-        const auto path = game::sound_path(assets_dir, name);
-        SDL_AudioSpec spec{};
-        Uint8* data = nullptr;
-        Uint32 length = 0;
-        if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return "sound " + path + ": " + SDL_GetError();
-        SDL_FreeWAV(data);
-        if (length == 0) return "sound " + path + ": no samples";
-    }
+// Opens every TTF font with SDL2_ttf, as a window run does.
+std::optional<std::string> open_fonts(rt::World& world, AssetLoader& assets) {
     if (TTF_Init() != 0) return std::string("cannot start SDL_ttf: ") + TTF_GetError();
     std::optional<std::string> error;
     for (rt::FontId id = 0; id < world.fonts().count() && !error; ++id) {
         const rt::TtfFont* ttf = world.fonts().ttf_font(id);
         if (!ttf) continue;
-        const auto path = (std::filesystem::path(game::fonts_dir(assets_dir)) / ttf->file).string();
-        TTF_Font* font = TTF_OpenFont(path.c_str(), ttf->point_size);
+        const std::optional<FontFile> file = assets.take_font(id);
+        if (!file) continue;
+        SDL_RWops* in = SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size()));
+        TTF_Font* font = in ? TTF_OpenFontRW(in, 1, ttf->point_size) : nullptr;
         if (!font) {
-            error = "font " + path + ": " + TTF_GetError();
+            error = "font " + file->path + ": " + TTF_GetError();
         } else {
             TTF_CloseFont(font);
         }
@@ -57,17 +41,93 @@ std::optional<std::string> decode_assets(rt::World& world, const std::string& as
     return error;
 }
 
+// A headless run decodes every image, sound and font with the libraries a
+// window run uses, before the game starts: a file the game's header checks
+// pass but that does not decode stops the run before it starts.
+std::optional<std::string> decode_all(rt::World& world, AssetLoader& assets) {
+    assets.decode_sounds(std::nullopt);
+    if (auto error = assets.wait_all()) return error;
+    return open_fonts(world, assets);
+}
+
+// What the first room draws that is known before it runs: its instances'
+// sprites and the sprite fonts' glyphs.
+std::vector<int> first_room_sprites(rt::World& world) {
+    std::vector<int> sprites;
+    for (const rt::Instance* inst : world.all()) {
+        if (inst->sprite >= 0) sprites.push_back(inst->sprite);
+    }
+    for (rt::FontId id = 0; id < world.fonts().count(); ++id) {
+        if (const rt::SpriteFont* font = world.fonts().sprite_font(id)) sprites.push_back(font->glyphs);
+    }
+    return sprites;
+}
+
 }  // namespace
 
-std::optional<std::string> install_game(rt::World& world, const Options& options) {
+std::optional<std::string> install_game(rt::World& world, const Options& options, AssetLoader& assets,
+                                        const std::function<std::optional<std::string>()>& before_start) {
     game::StartOptions start;
     start.assets_dir = options.assets_dir;
     start.save_dir = options.save_dir;
     start.start_room = options.room;
     start.start_mode = options.mode;
     start.seed = options.seed;
-    start.check_assets = [&](rt::World& w) { return decode_assets(w, options.assets_dir); };
-    return game::install(world, start);
+    start.take_file = [&](game::AssetFile&& file) { assets.add(std::move(file)); };
+    if (options.headless) {
+        start.check_assets = [&](rt::World& w) { return decode_all(w, assets); };
+    } else {
+        start.check_assets = [&](rt::World& w) -> std::optional<std::string> {
+            // Sprites with frame metrics are the glyphs of sprite fonts, which
+            // the text of any room draws: decoded first, by this thread too
+            // while it would wait.
+            std::vector<int> glyphs;
+            for (rt::SpriteId id = 0; id < w.sprites().count(); ++id) {
+                if (!w.sprites().get(id)->frame_extents.empty()) glyphs.push_back(id);
+            }
+            assets.prefer(glyphs);
+            assets.decode_preferred();
+            if (before_start) return before_start();
+            return std::nullopt;
+        };
+    }
+    if (auto failure = game::install(world, start)) return failure;
+    if (!options.headless) assets.prefer(first_room_sprites(world));
+    return std::nullopt;
+}
+
+BackgroundInstall::BackgroundInstall(rt::World& world, const Options& options, AssetLoader& assets)
+    : checks_passed_(checks_.get_future()) {
+    thread_ = std::thread([this, &world, &options, &assets, has_display = display_.get_future().share()] {
+        bool checked = false;
+        failure_ = install_game(world, options, assets, [&]() -> std::optional<std::string> {
+            checked = true;
+            checks_.set_value(true);
+            if (!has_display.get()) return std::string("no display");
+            return std::nullopt;
+        });
+        if (!checked) checks_.set_value(false);
+    });
+}
+
+BackgroundInstall::~BackgroundInstall() {
+    if (!told_) display(false);
+    if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundInstall::display(bool present) {
+    told_ = true;
+    display_.set_value(present);
+}
+
+std::optional<std::string> BackgroundInstall::checked() {
+    if (checks_passed_.get()) return std::nullopt;
+    return started();
+}
+
+std::optional<std::string> BackgroundInstall::started() {
+    if (thread_.joinable()) thread_.join();
+    return failure_;
 }
 
 std::optional<rt::InputScript> load_input(const Options& options, std::string* error) {
