@@ -2,7 +2,6 @@
 // flower pot, the water lines, the rain drops, the check button and area,
 // and the floating text.
 #pragma once
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -66,10 +65,9 @@ inline constexpr auto kThousandths = [] {
     for (std::size_t n = 0; n < t.size(); ++n) t[n] = static_cast<double>(n) / 1000;
     return t;
 }();
-inline double thousandths(int k) { return kThousandths[static_cast<std::size_t>(std::clamp(k, 0, 1000))]; }
 
 // A drop fades by whole thousandths of alpha: while alpha is one of
-// thousandths(), the next is read from there too, which gives what
+// kThousandths, the next is read from there too, which gives what
 // step_exact would without a division per drop and frame. Any other alpha
 // is stepped the long way.
 struct RainDrop : rt::Instance {

@@ -303,7 +303,7 @@ TEST(RainDrop, FadesByTheTableExactlyAsStepExactWould) {
     auto same_bits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (int k = 1; k <= 1000; ++k)
         for (auto [delta, step] : {std::pair{-0.002, 2}, std::pair{-0.1, 100}}) {
-            const double by_formula = std::max(0.0, game::step_exact(game::thousandths(k), delta));
-            EXPECT_TRUE(same_bits(game::thousandths(std::max(0, k - step)), by_formula)) << k << " " << delta;
+            const double by_formula = std::max(0.0, game::step_exact(game::kThousandths[k], delta));
+            EXPECT_TRUE(same_bits(game::kThousandths[std::max(0, k - step)], by_formula)) << k << " " << delta;
         }
 }

@@ -2,6 +2,8 @@
 // of the assets with files left out, and a run that captures exit status,
 // stdout and stderr.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,6 +24,17 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A test of the binary with a scratch folder of its own; skipped when the
+// binary is not built. Base: ::testing::Test or a TestWithParam<...>.
+template <class Base = ::testing::Test>
+class BinaryFixture : public Base {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(binary_path())) GTEST_SKIP() << "not built: " << binary_path();
+    }
+    TempDir tmp;
 };
 
 // Mirrors the shipped assets into `dst` as symbolic links, leaving out the

@@ -21,18 +21,14 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::string> kDummyDrivers = {{"SDL_VIDEODRIVER", "dummy"},
                                                           {"SDL_AUDIODRIVER", "dummy"}};
 
-class BinaryTest : public ::testing::Test {
+class BinaryTest : public BinaryFixture<> {
 protected:
-    void SetUp() override {
-        if (!fs::exists(binary_path())) GTEST_SKIP() << "not built: " << binary_path();
-    }
     // Every run gets its own save folder.
     std::vector<std::string> with_save_dir(std::vector<std::string> args) {
         args.insert(args.end(), {"--save-dir", (tmp.path() / "save").string()});
         fs::create_directories(tmp.path() / "save");
         return args;
     }
-    TempDir tmp;
 };
 
 TEST_F(BinaryTest, RunsSixHundredFramesUnderDummyDrivers) {

@@ -92,13 +92,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 // Stands for a display number that is free on this machine.
 constexpr const char* kNoDisplay = ":none";
 
-class DamagedInput : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override {
-        if (!fs::exists(binary_path())) GTEST_SKIP() << "not built: " << binary_path();
-    }
-    TempDir tmp;
-};
+class DamagedInput : public BinaryFixture<::testing::TestWithParam<Case>> {};
 
 TEST_P(DamagedInput, StopsWithOneLineAndNoSaveFile) {
     const Case& c = GetParam();

@@ -14,17 +14,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RendererChoice : public ::testing::Test {
+class RendererChoice : public BinaryFixture<> {
 protected:
     void SetUp() override {
-        if (!fs::exists(binary_path())) GTEST_SKIP() << "not built: " << binary_path();
+        BinaryFixture::SetUp();
+        if (IsSkipped()) return;
         fs::create_directories(tmp.path() / "save");
     }
     std::vector<std::string> args(std::vector<std::string> more) {
         more.insert(more.end(), {"--save-dir", (tmp.path() / "save").string(), "--seed", "7"});
         return more;
     }
-    TempDir tmp;
 };
 
 TEST_F(RendererChoice, ABadOptionValueIsOneLineAndStatusTwo) {

@@ -70,11 +70,8 @@ struct Scene {
 
 void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
 
-class TrimmedSprites : public ::testing::TestWithParam<Scene> {
+class TrimmedSprites : public BinaryFixture<::testing::TestWithParam<Scene>> {
 protected:
-    void SetUp() override {
-        if (!fs::exists(binary_path())) GTEST_SKIP() << "not built: " << binary_path();
-    }
 
     // The screenshot of frame 30 of the scene with the given assets folder.
     std::optional<test_png::Rgba> picture(const fs::path& assets, const std::string& tag) {
@@ -93,8 +90,6 @@ protected:
         EXPECT_EQ(r.status, 0) << r.err;
         return test_png::read(shot.string());
     }
-
-    TempDir tmp;
 };
 
 TEST_P(TrimmedSprites, DrawTheSamePictureAsWholeFrames) {

@@ -81,13 +81,7 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class UndecodableAsset : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override {
-        if (!fs::exists(binary_path())) GTEST_SKIP() << "not built: " << binary_path();
-    }
-    TempDir tmp;
-};
+class UndecodableAsset : public BinaryFixture<::testing::TestWithParam<Case>> {};
 
 TEST_P(UndecodableAsset, StopsAtStartWithOneLineAndNoSaveFile) {
     const Case& c = GetParam();

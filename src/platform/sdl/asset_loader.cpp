@@ -253,16 +253,21 @@ void AssetLoader::wait_for(Lock& lock, Slot& slot) {
     }
 }
 
+// A decoded sprite leaves the loader: its pixels no longer count as held.
+DecodedImage AssetLoader::hand_over(Slot& slot) {
+    slot.state = State::taken;
+    release_held(slot);
+    slot.image.path = slot.file.path;
+    return std::move(slot.image);
+}
+
 std::optional<DecodedImage> AssetLoader::take_sprite(int id) {
     Lock lock(mutex_);
     Slot* s = find(Kind::sprite, id);
     if (!s) return std::nullopt;
     wait_for(lock, *s);
     if (s->state != State::done) return std::nullopt;
-    s->state = State::taken;
-    release_held(*s);
-    s->image.path = s->file.path;
-    return std::move(s->image);
+    return hand_over(*s);
 }
 
 std::optional<std::pair<int, DecodedImage>> AssetLoader::take_next_sprite() {
@@ -271,12 +276,7 @@ std::optional<std::pair<int, DecodedImage>> AssetLoader::take_next_sprite() {
         if (failed_) return std::nullopt;
         bool running = false;
         for (auto& [id, s] : sprites_) {
-            if (s->state == State::done) {
-                s->state = State::taken;
-                release_held(*s);
-                s->image.path = s->file.path;
-                return std::make_pair(id, std::move(s->image));
-            }
+            if (s->state == State::done) return std::make_pair(id, hand_over(*s));
             running = running || s->state == State::running;
         }
         if (Slot* s = next_job(Kind::sprite)) {

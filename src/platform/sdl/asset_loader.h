@@ -111,6 +111,7 @@ private:
     // that decoding ahead of the textures does not double the peak memory.
     bool admits(const Slot& slot) const;
     void release_held(const Slot& slot);  // a sprite's pixels taken or failed
+    DecodedImage hand_over(Slot& slot);    // a done sprite, taken (with the lock held)
     void run(Lock& lock, Slot& slot);
     void wait_for(Lock& lock, Slot& slot);
     Slot* find(game::AssetFile::Kind kind, int index);
