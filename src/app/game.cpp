@@ -36,8 +36,9 @@ std::string fault(const std::string& what, const std::string& path, const std::s
 using TakeFile = std::function<void(AssetFile&&)>;
 
 // Hands a file whose check has passed on to the front end, if it takes them.
-void hand_on(const TakeFile& take, AssetFile::Kind kind, int index, const std::string& path, std::string& bytes) {
-    if (take) take(AssetFile{kind, index, path, std::move(bytes)});
+void hand_on(const TakeFile& take, AssetFile::Kind kind, int index, const std::string& path, std::string& bytes,
+             int frames = 1) {
+    if (take) take(AssetFile{kind, index, path, std::move(bytes), frames});
 }
 
 // A list read by a parser that opens the file itself: only its presence and kind are checked here.
@@ -80,7 +81,7 @@ std::optional<std::string> check_sprite_images(rt::World& w, const std::string& 
                          std::to_string(size.width) + "x" + std::to_string(size.height) +
                              " pixels, sprites.txt says " + std::to_string(info.frames) + " frames trimmed to " +
                              std::to_string(info.trim_w) + "x" + std::to_string(info.trim_h));
-        hand_on(take, AssetFile::Kind::sprite, id, path, bytes);
+        hand_on(take, AssetFile::Kind::sprite, id, path, bytes, info.frames);
     }
     return std::nullopt;
 }

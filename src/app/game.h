@@ -18,6 +18,7 @@ struct AssetFile {
     int index = 0;  // the sprite's or the font's id, or the sound's place in sound_names()
     std::string path;
     std::string bytes;
+    int frames = 1;  // a sprite image: its frames, side by side
 };
 
 struct StartOptions {

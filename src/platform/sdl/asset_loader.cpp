@@ -1,7 +1,5 @@
 #include "platform/sdl/asset_loader.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstring>
 #include <tuple>
@@ -10,36 +8,6 @@ namespace platform {
 namespace {
 
 using Kind = game::AssetFile::Kind;
-
-// libpng's simplified reader: it checks every chunk and the whole image
-// data, and writes the pixels straight in the order the textures want.
-std::optional<std::string> decode_png(const std::string& bytes, DecodedImage* out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        std::string why = image.message;
-        png_image_free(&image);
-        return why;
-    }
-    image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-    // The game's check has held the size to the sprite list's; this bound
-    // only keeps the arithmetic below in range.
-    constexpr png_uint_32 kMostSide = 1u << 16;
-    if (image.width > kMostSide || image.height > kMostSide) {
-        png_image_free(&image);
-        return "too large to decode";
-    }
-    out->width = static_cast<int>(image.width);
-    out->height = static_cast<int>(image.height);
-    out->pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, out->pixels.data(), 0, nullptr)) {
-        std::string why = image.message;
-        png_image_free(&image);
-        out->pixels = {};
-        return why;
-    }
-    return std::nullopt;
-}
 
 // A WAV as SDL reads it; converted to 16-bit PCM at `rate` when one is given,
 // mono when the file is.
@@ -100,8 +68,13 @@ long long cost_of(const game::AssetFile& file) {
 
 }  // namespace
 
-AssetLoader::AssetLoader(int workers, bool keep) : keep_(keep) {
-    for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+AssetLoader::AssetLoader(int workers, bool keep, double scale)
+    : keep_(keep), worker_count_(workers), scale_(std::min(scale, 1.0)) {
+    start_workers(workers);
+}
+
+void AssetLoader::start_workers(int count) {
+    for (int i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
 }
 
 AssetLoader::~AssetLoader() { stop(); }
@@ -171,7 +144,7 @@ void AssetLoader::decode_sounds(std::optional<int> rate) {
 
 void AssetLoader::release_held(const Slot& slot) {
     if (!keep_) return;
-    held_bytes_ -= slot.cost;
+    held_bytes_ -= slot.held;
     work_.notify_all();
 }
 
@@ -197,19 +170,23 @@ void AssetLoader::run(Lock& lock, Slot& slot) {
     slot.state = State::running;
     ++running_;
     const bool held = keep_ && slot.file.kind == Kind::sprite;
-    if (held) held_bytes_ += slot.cost;
+    slot.held = static_cast<long long>(static_cast<double>(slot.cost) * scale_ * scale_);
+    if (held) held_bytes_ += slot.held;
     const std::optional<int> rate = slot.rate;
+    const double scale = scale_;
     lock.unlock();
     // Only this thread touches the slot's file and results while it runs.
     std::optional<std::string> why;
     const bool sprite = slot.file.kind == Kind::sprite;
     if (sprite) {
-        why = decode_png(slot.file.bytes, &slot.image);
+        why = decode_png(slot.file.bytes, slot.file.frames, scale, &slot.image);
     } else {
         why = decode_wav(slot.file.bytes, rate, &slot.sound);
     }
     if (why) slot.error = (sprite ? "sprite image " : "sound ") + slot.file.path + ": " + *why;
-    std::string().swap(slot.file.bytes);  // frees them: assigning an empty string keeps the buffer
+    // Frees them (assigning an empty string keeps the buffer), except a
+    // sprite's: it may be decoded again at another scale.
+    if (!(held && !why)) std::string().swap(slot.file.bytes);
     if (!keep_ || why) {
         slot.image = DecodedImage{};
         slot.sound = DecodedSound{};
@@ -224,7 +201,8 @@ void AssetLoader::run(Lock& lock, Slot& slot) {
 
 bool AssetLoader::admits(const Slot& slot) const {
     if (!keep_ || slot.file.kind != Kind::sprite || slot.preferred) return true;
-    return held_bytes_ == 0 || held_bytes_ + slot.cost <= kMostHeldBytes;
+    return held_bytes_ == 0 ||
+           held_bytes_ + static_cast<long long>(static_cast<double>(slot.cost) * scale_ * scale_) <= kMostHeldBytes;
 }
 
 void AssetLoader::work() {
@@ -287,6 +265,49 @@ std::optional<std::pair<int, DecodedImage>> AssetLoader::take_next_sprite() {
             return std::nullopt;
         }
     }
+}
+
+void AssetLoader::rescale(double scale) {
+    Lock lock(mutex_);
+    scale_ = std::min(scale, 1.0);
+    for (auto& [id, s] : sprites_) {
+        // A sprite still on its way is decoded at the new scale when it comes
+        // (poll_sprite); one that failed before has no file left.
+        if ((s->state == State::taken || s->state == State::done) && !s->file.bytes.empty()) {
+            if (s->state == State::done) release_held(*s);
+            s->image = DecodedImage{};
+            s->state = State::queued;
+        }
+    }
+    if (workers_.empty()) {
+        stopping_ = false;
+        start_workers(worker_count_);
+    }
+    work_.notify_all();
+}
+
+std::optional<std::pair<int, DecodedImage>> AssetLoader::poll_sprite() {
+    std::optional<std::pair<int, DecodedImage>> ready;
+    bool busy = false;
+    {
+        Lock lock(mutex_);
+        for (auto& [id, s] : sprites_) {
+            if (s->state == State::done && s->image.scale != scale_) {
+                // Decoded at a scale asked for before the last one.
+                release_held(*s);
+                s->image = DecodedImage{};
+                s->state = State::queued;
+                work_.notify_one();
+            }
+            if (s->state == State::done) {
+                ready = std::make_pair(id, hand_over(*s));
+                break;
+            }
+            busy = busy || s->state == State::queued || s->state == State::running;
+        }
+    }
+    if (!ready && !busy && !workers_.empty()) stop();
+    return ready;
 }
 
 std::optional<DecodedSound> AssetLoader::take_sound(int index) {

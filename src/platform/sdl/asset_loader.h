@@ -22,16 +22,9 @@
 #include <vector>
 
 #include "app/game.h"
+#include "platform/sdl/png_decode.h"
 
 namespace platform {
-
-// 32-bit pixels in SDL_PIXELFORMAT_ARGB8888, the first texture format of
-// SDL's software and OpenGL renderers, row after row.
-struct DecodedImage {
-    std::string path;  // the file, for error lines
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-};
 
 // 16-bit PCM, interleaved when stereo, at the rate decode_sounds() asked for.
 struct DecodedSound {
@@ -49,11 +42,17 @@ class AssetLoader {
 public:
     // Starts `workers` threads. With `keep` false, what is decoded is
     // dropped at once: the run only needs to know that every file decodes.
-    AssetLoader(int workers, bool keep);
+    // Sprite images are decoded at `scale` of their size (at most 1: the
+    // scale the window shows them at); with `keep` their files are kept
+    // (compressed, a small fraction of the pixels) for rescale().
+    AssetLoader(int workers, bool keep, double scale = 1);
     // Stops the workers after their current file and joins them.
     ~AssetLoader();
     AssetLoader(const AssetLoader&) = delete;
     AssetLoader& operator=(const AssetLoader&) = delete;
+
+    // The scale sprites are decoded at.
+    double scale() const { return scale_; }
 
     // One fewer than the machine's cores, from 1 to 3.
     static int default_workers();
@@ -88,6 +87,14 @@ public:
     // Stops and joins the workers; whatever was not decoded stays so.
     void stop();
 
+    // Decodes every sprite taken so far again at another scale, on worker
+    // threads started for it; poll_sprite() hands them over.
+    void rescale(double scale);
+    // A sprite decoded again, if one is ready; never waits. Once none is
+    // left the workers are stopped. A file that does not decode again is
+    // passed over: its sprite keeps what it has.
+    std::optional<std::pair<int, DecodedImage>> poll_sprite();
+
 private:
     enum class State { kept, queued, running, done, failed, taken };
     struct Slot {
@@ -95,6 +102,7 @@ private:
         State state = State::kept;
         bool preferred = false;
         long long cost = 0;            // the order of decoding: larger first
+        long long held = 0;            // sprites: the bytes of pixels it holds once decoded
         std::optional<int> rate;        // sounds: the rate to convert to
         DecodedImage image;
         DecodedSound sound;
@@ -102,6 +110,7 @@ private:
     };
     using Lock = std::unique_lock<std::mutex>;
 
+    void start_workers(int count);
     void work();
     // With the lock held: the file to decode next (of this kind only, when
     // given); nothing when none is queued.
@@ -117,6 +126,8 @@ private:
     Slot* find(game::AssetFile::Kind kind, int index);
 
     const bool keep_;
+    const int worker_count_;
+    double scale_;
     std::mutex mutex_;
     std::condition_variable work_;   // a job queued, or stopping
     std::condition_variable done_;   // a job finished

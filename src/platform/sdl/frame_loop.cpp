@@ -47,7 +47,7 @@ public:
     }
 
     int run() {
-        if (auto e = window_.open("Tomble Wusk", kViewWidth / 2, kViewHeight / 2)) return fail(*e, 1);
+        if (auto e = window_.open("Tomble Wusk", kFirstWindowWidth, kFirstWindowHeight)) return fail(*e, 1);
         if (auto e = renderer_.open(window_.get(), options_.renderer)) return fail(*e, 1);
         renderer_.warm_up();
         // The world is the game's install's until it has started.
@@ -149,6 +149,8 @@ private:
                 // frame runs before every file has decoded.
                 if (!loading_over_) {
                     if (auto failed = finish_loading()) return *failed;
+                } else if (shots_.empty()) {
+                    renderer_.follow_window_scale(assets_);
                 }
             } else {
                 const double wait_ms = (ticks_per_frame - owed) * 1000.0 /
@@ -292,6 +294,11 @@ void install_stop_signals() {
 }
 
 bool stop_requested() { return stop_signal != 0; }
+
+double first_sprite_scale(const Options& options) {
+    if (options.headless || !options.screenshots.empty()) return 1;
+    return static_cast<double>(kFirstWindowWidth) / kViewWidth;
+}
 
 int run_windowed(rt::World& world, const Options& options, const rt::InputScript& script, AssetLoader& assets,
                  const std::function<std::optional<std::string>()>& started) {

@@ -24,6 +24,9 @@ bool stop_requested();
 std::optional<std::string> start_video();
 // Stops it when the game does not start.
 void stop_video();
+// The scale sprites are first decoded at: the new window's, or whole for a
+// run that takes screenshots (pictures are 1080x1920) and headless.
+double first_sprite_scale(const Options& options);
 // Runs the game in a window, taking the decoded files from `assets`: the
 // first frame is drawn as soon as the sprites it draws are decoded, and no
 // other frame runs before every image and sound has decoded. A file that

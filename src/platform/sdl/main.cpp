@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     // game starts. A window run starts the game before they are, so its
     // stores are held until every file has decoded: a broken one stops it
     // with nothing stored.
-    platform::AssetLoader assets(platform::AssetLoader::default_workers(), !options->headless);
+    platform::AssetLoader assets(platform::AssetLoader::default_workers(), !options->headless,
+                                 platform::first_sprite_scale(*options));
     int status = 0;
     if (options->headless) {
         if (auto failure = platform::install_game(world, *options, assets)) {

@@ -37,6 +37,26 @@ void draw_texture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* 
     if (bottom < top) flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, opacity);
+    // Drawn within half a pixel of the source's own size (a sprite shrunk to
+    // the window's scale, at its natural size), it is copied pixel for pixel
+    // at the position the renderer would truncate to: a scaled copy would
+    // cost more and look no better.
+    int src_w = 0, src_h = 0;
+    if (src) {
+        src_w = src->w;
+        src_h = src->h;
+    } else {
+        SDL_QueryTexture(texture, nullptr, nullptr, &src_w, &src_h);
+    }
+    if (std::abs(dst.w - static_cast<float>(src_w)) < 0.5f && std::abs(dst.h - static_cast<float>(src_h)) < 0.5f) {
+        const SDL_Rect exact{static_cast<int>(dst.x), static_cast<int>(dst.y), src_w, src_h};
+        if (flip == SDL_FLIP_NONE) {
+            SDL_RenderCopy(renderer, texture, src, &exact);
+        } else {
+            SDL_RenderCopyEx(renderer, texture, src, &exact, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+        return;
+    }
     // The plain copy when nothing is mirrored: the software renderer's
     // mirroring path makes a scaled copy of the texture for every call.
     if (flip == SDL_FLIP_NONE) {

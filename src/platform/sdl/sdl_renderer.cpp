@@ -24,8 +24,8 @@
 namespace platform {
 
 SdlRenderer::~SdlRenderer() {
-    for (SDL_Texture* t : sprites_) {
-        if (t) SDL_DestroyTexture(t);
+    for (const SpriteTexture& t : sprites_) {
+        if (t.texture) SDL_DestroyTexture(t.texture);
     }
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }
@@ -200,7 +200,8 @@ std::string SdlRenderer::description() const {
 }
 
 std::optional<std::string> SdlRenderer::load_fonts(rt::World& world, AssetLoader& assets) {
-    sprites_.assign(static_cast<std::size_t>(world.sprites().count()), nullptr);
+    sprites_.assign(static_cast<std::size_t>(world.sprites().count()), SpriteTexture{});
+    sprite_scale_ = next_scale_ = assets.scale();
     return text_.load(world.fonts(), assets);
 }
 
@@ -211,9 +212,34 @@ std::optional<std::string> SdlRenderer::make_texture(rt::SpriteId id, DecodedIma
     SDL_FreeSurface(pixels);
     if (!texture) return "sprite image " + image.path + ": " + SDL_GetError();
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    sprites_[static_cast<std::size_t>(id)] = texture;
+    SpriteTexture& kept = sprites_[static_cast<std::size_t>(id)];
+    if (kept.texture) SDL_DestroyTexture(kept.texture);
+    kept = SpriteTexture{texture, image.frame_width(), image.height};
     image = DecodedImage{};
     return std::nullopt;
+}
+
+double SdlRenderer::window_scale() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return std::min(1.0, letterbox(w, h).w / kViewWidth);
+}
+
+void SdlRenderer::follow_window_scale(AssetLoader& assets) {
+    // A texture that cannot be made leaves the sprite as it was.
+    while (auto next = assets.poll_sprite()) make_texture(next->first, next->second);
+    // Resizing by hand passes through many sizes: only one it stays at is
+    // worth decoding every image again for.
+    constexpr Uint64 kSettledMs = 300;
+    const double wanted = window_scale();
+    const Uint64 now = SDL_GetTicks64();
+    if (wanted != next_scale_) {
+        next_scale_ = wanted;
+        next_scale_since_ = now;
+    }
+    if (next_scale_ == sprite_scale_ || now - next_scale_since_ < kSettledMs) return;
+    sprite_scale_ = next_scale_;
+    assets.rescale(sprite_scale_);
 }
 
 std::optional<std::string> SdlRenderer::prepare(rt::World& world, AssetLoader& assets) {
@@ -224,7 +250,8 @@ std::optional<std::string> SdlRenderer::prepare(rt::World& world, AssetLoader& a
         } else if (const auto* t = std::get_if<rt::TextCmd>(&cmd); t && !text_.is_ttf(t->font)) {
             if (const rt::SpriteFont* font = world.fonts().sprite_font(t->font)) id = font->glyphs;
         }
-        if (id < 0 || id >= static_cast<rt::SpriteId>(sprites_.size()) || sprites_[static_cast<std::size_t>(id)])
+        if (id < 0 || id >= static_cast<rt::SpriteId>(sprites_.size()) ||
+            sprites_[static_cast<std::size_t>(id)].texture)
             continue;
         std::optional<DecodedImage> image = assets.take_sprite(id);
         // A file that did not decode: the first such, in order, is named.
@@ -245,14 +272,15 @@ void SdlRenderer::draw_sprite(const rt::SpriteRegistry& sprites, const rt::Sprit
                               rt::Color color, const ViewTransform& view) {
     const rt::SpriteInfo* info = sprites.get(cmd.sprite);
     if (!info || cmd.sprite >= static_cast<rt::SpriteId>(sprites_.size())) return;
-    SDL_Texture* texture = sprites_[static_cast<std::size_t>(cmd.sprite)];
+    const SpriteTexture& texture = sprites_[static_cast<std::size_t>(cmd.sprite)];
     const int frames = std::max(info->frames, 1);
     const int frame = ((cmd.frame % frames) + frames) % frames;
-    // The image holds each frame's trimmed part only; it lands where those
-    // pixels of the whole frame would (a negative scale mirrors about the origin).
-    const SDL_Rect src{frame * info->trim_w, 0, info->trim_w, info->trim_h};
+    // The image holds each frame's trimmed part only, shrunk to the window's
+    // scale; it lands where those pixels of the whole frame would (a
+    // negative scale mirrors about the origin).
+    const SDL_Rect src{frame * texture.frame_w, 0, texture.frame_w, texture.frame_h};
     const rt::ImageQuad q = rt::image_quad(*info, cmd.x, cmd.y, cmd.xscale, cmd.yscale);
-    draw_texture(renderer_, texture, &src, view, q.x1, q.y1, q.x2, q.y2, color, cmd.alpha);
+    draw_texture(renderer_, texture.texture, &src, view, q.x1, q.y1, q.x2, q.y2, color, cmd.alpha);
 }
 
 void SdlRenderer::draw_sprite_text(rt::World& world, const rt::TextCmd& cmd, const ViewTransform& view) {

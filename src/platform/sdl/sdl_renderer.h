@@ -56,6 +56,13 @@ public:
     // names it). The line when a texture cannot be made.
     std::optional<std::string> take_sprites(AssetLoader& assets);
 
+    // Sprites are kept at the scale the window shows them at (at most 1),
+    // the loader's at first, so that most are copied pixel for pixel. Once
+    // the window has shown another scale for a moment, they are decoded
+    // again from the loader's kept files and replaced as they come; each
+    // frame takes what is ready. Screenshot runs keep them whole instead.
+    void follow_window_scale(AssetLoader& assets);
+
     // Draws the world's current draw list letterboxed into the window.
     void draw(rt::World& world);
     // Shows what was drawn.
@@ -75,9 +82,20 @@ private:
     // A texture of decoded pixels, which it frees.
     std::optional<std::string> make_texture(rt::SpriteId id, DecodedImage& image);
 
+    // The scale the window shows the 1080x1920 view at, at most 1.
+    double window_scale() const;
+
+    struct SpriteTexture {
+        SDL_Texture* texture = nullptr;
+        int frame_w = 0, frame_h = 0;  // a trimmed frame's size in the texture
+    };
+
     SDL_Renderer* renderer_ = nullptr;
     std::string why_;  // why this renderer, for reports
-    std::vector<SDL_Texture*> sprites_;  // by sprite number
+    std::vector<SpriteTexture> sprites_;  // by sprite number
+    double sprite_scale_ = 1;             // what the textures were decoded at, or are being
+    double next_scale_ = 1;               // a scale the window has shown since...
+    Uint64 next_scale_since_ = 0;         // ...this moment (SDL ticks)
     SdlText text_;
 };
 

@@ -12,6 +12,9 @@ namespace platform {
 
 constexpr int kViewWidth = 1080;
 constexpr int kViewHeight = 1920;
+// The window opens at half the view's size.
+constexpr int kFirstWindowWidth = kViewWidth / 2;
+constexpr int kFirstWindowHeight = kViewHeight / 2;
 
 // The largest 9:16 rectangle centred in a w x h area.
 rt::DeviceViewport letterbox(int w, int h);
