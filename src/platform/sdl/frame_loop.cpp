@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "platform/sdl/asset_loader.h"
 #include "platform/sdl/sdl_audio.h"
@@ -153,9 +155,11 @@ private:
                     renderer_.follow_window_scale(assets_);
                 }
             } else {
-                const double wait_ms = (ticks_per_frame - owed) * 1000.0 /
+                // Sleeps to the microsecond: waking early would poll the
+                // display's connection over and over until the frame is due.
+                const double wait_us = (ticks_per_frame - owed) * 1e6 /
                                        static_cast<double>(SDL_GetPerformanceFrequency());
-                if (wait_ms >= 1) SDL_Delay(static_cast<Uint32>(wait_ms));
+                if (wait_us >= 1) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(wait_us)));
             }
         }
         return 0;

@@ -1,10 +1,19 @@
 // Drawing helpers shared by the sprite and text renderers: the camera view's
 // mapping from room units to an area of the output (the letterbox in the
-// window, or a whole 1080x1920 picture), and one textured quad with colour,
-// alpha and flips.
+// window, or a whole 1080x1920 picture), and the pictures every drawing uses,
+// drawn either through SDL's renderer (accelerated) or by the game's own
+// canvas (software, into the window's framebuffer or a picture).
 #pragma once
 #include <SDL.h>
 
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/canvas.h"
 #include "runtime/rooms.h"
 #include "runtime/types.h"
 
@@ -21,11 +30,76 @@ struct ViewTransform {
     double y(double room_y) const { return area_y + (room_y - top) * sy; }
 };
 
-// Draws `src` of `texture` so that its left edge lands at room x1 and its
-// right edge at x2 (x2 < x1 mirrors it), likewise top y1 and bottom y2.
-void draw_texture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
-                  const ViewTransform& view, double x1, double y1, double x2, double y2,
-                  rt::Color color, double alpha);
+// Scaled copies of pictures for the canvas: what is drawn at the same size
+// frame after frame (glyphs at 0.7, a line of text at the window's scale) is
+// scaled once and then copied pixel for pixel. Made the second frame running
+// a size is asked for, so that a size seen once (a tile growing as it pops)
+// costs nothing more; kept while it is drawn every frame.
+class ScaledPictures {
+public:
+    // `src` of the image at w x h; nothing the first frame it is asked for.
+    const rt::PixelImage* get(const rt::PixelImage& image, const rt::PixelRect& src, int w, int h);
+    // Forgets what was not asked for since the last call.
+    void end_frame();
+
+private:
+    struct Key {
+        std::uint64_t image;
+        int x, y, w, h, to_w, to_h;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Entry {
+        rt::PixelImage scaled;
+        bool made = false;
+        bool used = true;
+    };
+    std::map<Key, Entry> entries_;
+};
+
+// Where a frame is drawn: through SDL's renderer, or into a list of canvas
+// drawings (rt::Canvas::draw), which refer to the pictures until drawn.
+struct DrawOutput {
+    SDL_Renderer* renderer = nullptr;           // accelerated
+    std::vector<rt::CanvasOp>* ops = nullptr;   // software
+    ScaledPictures* scaled = nullptr;           // the canvas's, if it keeps them
+};
+
+// A sprite image or a text line as the output holds it: a texture of SDL's
+// renderer, or premultiplied pixels for the canvas (either output can draw
+// those, so a screenshot's canvas draws the window's pictures).
+struct Picture {
+    SDL_Texture* texture = nullptr;
+    rt::PixelImage image;
+    int width = 0, height = 0;
+
+    Picture() = default;
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    Picture(Picture&& other) noexcept;
+    Picture& operator=(Picture&& other) noexcept;
+    ~Picture();
+    explicit operator bool() const { return width > 0; }
+};
+
+// A picture of straight-alpha ARGB8888 pixels, row after row, for `renderer`
+// (a texture) or, without one, for the canvas; SDL's error when no texture
+// can be made.
+std::optional<Picture> make_picture(SDL_Renderer* renderer, int width, int height, std::vector<std::uint32_t> pixels,
+                                    std::string* error);
+
+// Draws `src` of the picture (all of it when null) so that its left edge
+// lands at room x1 and its right edge at x2 (x2 < x1 mirrors it), likewise
+// top y1 and bottom y2, tinted and faded.
+void draw_picture(const DrawOutput& out, const Picture& picture, const SDL_Rect* src, const ViewTransform& view,
+                  double x1, double y1, double x2, double y2, rt::Color color, double alpha);
+
+// A rectangle between two output points, filled or outlined, at an alpha.
+void draw_rect(const DrawOutput& out, double left, double top, double right, double bottom, rt::Color color,
+               double alpha, bool outline);
+// An opaque rectangle in output pixels.
+void fill_rect(const DrawOutput& out, const SDL_Rect& r, rt::Color color);
+// Nothing is drawn outside `clip` (in output pixels); none: the whole output.
+void set_clip(const DrawOutput& out, const SDL_Rect* clip);
 
 // 0..1 to 0..255, clamped.
 Uint8 to_byte(double unit);

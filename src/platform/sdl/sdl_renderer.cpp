@@ -23,10 +23,13 @@
 
 namespace platform {
 
+// Rows of a band of the canvas drawn whole before the next: 32 rows of a
+// 540-pixel window are 68 KB, which stay in a core's cache.
+constexpr int kBandRows = 32;
+
 SdlRenderer::~SdlRenderer() {
-    for (const SpriteTexture& t : sprites_) {
-        if (t.texture) SDL_DestroyTexture(t.texture);
-    }
+    sprites_.clear();  // textures go before their renderer
+    text_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }
 
@@ -170,58 +173,69 @@ std::optional<std::string> SdlRenderer::open(SDL_Window* window, const std::stri
             software = !renderer_;
         }
     }
+    window_ = window;
     if (software) {
-        // Straight into the window's framebuffer: no GPU texture behind the
-        // window surface either. SDL's own variables still win over these.
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // The game's canvas straight into the window's framebuffer, with no
+        // GPU texture behind the window surface either.
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    } else if (!renderer_) {
-        // Accelerated asked for, or SDL_RENDER_DRIVER names one: SDL's choice.
-        renderer_ = SDL_CreateRenderer(window, -1, 0);
+        if (!SDL_GetWindowSurface(window)) return std::string("cannot draw into the window: ") + SDL_GetError();
+        return std::nullopt;
     }
+    // Accelerated asked for, or SDL_RENDER_DRIVER names one: SDL's choice.
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, 0);
     if (!renderer_) return std::string("cannot create a renderer: ") + SDL_GetError();
     return std::nullopt;
 }
 
 void SdlRenderer::warm_up() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderFlush(renderer_);
+    if (renderer_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderFlush(renderer_);
+    } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+        SDL_FillRect(surface, nullptr, 0);
+    }
 }
 
 std::string SdlRenderer::description() const {
-    SDL_RendererInfo info{};
-    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
-    std::string d = info.name;
-    if (const char* fb = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION); fb && d == "software")
-        d += std::string(", framebuffer acceleration ") + fb;
+    std::string d = "software, the game's canvas into the window's framebuffer";
+    if (renderer_) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+        d = info.name;
+    }
     return why_.empty() ? d : d + " (" + why_ + ")";
 }
 
+void SdlRenderer::output_size(int* w, int* h) const {
+    if (renderer_) {
+        SDL_GetRendererOutputSize(renderer_, w, h);
+    } else {
+        SDL_GetWindowSizeInPixels(window_, w, h);
+    }
+}
+
 std::optional<std::string> SdlRenderer::load_fonts(rt::World& world, AssetLoader& assets) {
-    sprites_.assign(static_cast<std::size_t>(world.sprites().count()), SpriteTexture{});
+    sprites_.clear();
+    sprites_.resize(static_cast<std::size_t>(world.sprites().count()));
     sprite_scale_ = next_scale_ = assets.scale();
     return text_.load(world.fonts(), assets);
 }
 
 std::optional<std::string> SdlRenderer::make_texture(rt::SpriteId id, DecodedImage& image) {
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
-                                                             image.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Texture* texture = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
-    SDL_FreeSurface(pixels);
-    if (!texture) return "sprite image " + image.path + ": " + SDL_GetError();
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SpriteTexture& kept = sprites_[static_cast<std::size_t>(id)];
-    if (kept.texture) SDL_DestroyTexture(kept.texture);
-    kept = SpriteTexture{texture, image.frame_width(), image.height};
+    std::string error;
+    std::optional<Picture> picture = make_picture(renderer_, image.width, image.height, std::move(image.pixels), &error);
+    if (!picture) return "sprite image " + image.path + ": " + error;
+    sprites_[static_cast<std::size_t>(id)] = SpriteTexture{std::move(*picture), image.frame_width(), image.height};
     image = DecodedImage{};
     return std::nullopt;
 }
 
 double SdlRenderer::window_scale() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    output_size(&w, &h);
     return std::min(1.0, letterbox(w, h).w / kViewWidth);
 }
 
@@ -251,7 +265,7 @@ std::optional<std::string> SdlRenderer::prepare(rt::World& world, AssetLoader& a
             if (const rt::SpriteFont* font = world.fonts().sprite_font(t->font)) id = font->glyphs;
         }
         if (id < 0 || id >= static_cast<rt::SpriteId>(sprites_.size()) ||
-            sprites_[static_cast<std::size_t>(id)].texture)
+            sprites_[static_cast<std::size_t>(id)].picture)
             continue;
         std::optional<DecodedImage> image = assets.take_sprite(id);
         // A file that did not decode: the first such, in order, is named.
@@ -268,7 +282,7 @@ std::optional<std::string> SdlRenderer::take_sprites(AssetLoader& assets) {
     return std::nullopt;
 }
 
-void SdlRenderer::draw_sprite(const rt::SpriteRegistry& sprites, const rt::SpriteCmd& cmd,
+void SdlRenderer::draw_sprite(const DrawOutput& out, const rt::SpriteRegistry& sprites, const rt::SpriteCmd& cmd,
                               rt::Color color, const ViewTransform& view) {
     const rt::SpriteInfo* info = sprites.get(cmd.sprite);
     if (!info || cmd.sprite >= static_cast<rt::SpriteId>(sprites_.size())) return;
@@ -280,10 +294,11 @@ void SdlRenderer::draw_sprite(const rt::SpriteRegistry& sprites, const rt::Sprit
     // negative scale mirrors about the origin).
     const SDL_Rect src{frame * texture.frame_w, 0, texture.frame_w, texture.frame_h};
     const rt::ImageQuad q = rt::image_quad(*info, cmd.x, cmd.y, cmd.xscale, cmd.yscale);
-    draw_texture(renderer_, texture.texture, &src, view, q.x1, q.y1, q.x2, q.y2, color, cmd.alpha);
+    draw_picture(out, texture.picture, &src, view, q.x1, q.y1, q.x2, q.y2, color, cmd.alpha);
 }
 
-void SdlRenderer::draw_sprite_text(rt::World& world, const rt::TextCmd& cmd, const ViewTransform& view) {
+void SdlRenderer::draw_sprite_text(const DrawOutput& out, rt::World& world, const rt::TextCmd& cmd,
+                                   const ViewTransform& view) {
     const rt::SpriteFont* font = world.fonts().sprite_font(cmd.font);
     const rt::SpriteInfo* info = font ? world.sprites().get(font->glyphs) : nullptr;
     if (!info) return;
@@ -291,68 +306,78 @@ void SdlRenderer::draw_sprite_text(rt::World& world, const rt::TextCmd& cmd, con
         // The quad gives the frame's top-left; a sprite command wants its origin.
         const rt::SpriteCmd glyph{font->glyphs, g.frame, g.x + info->origin_x * g.xscale,
                                   g.y + info->origin_y * g.yscale, g.xscale, g.yscale, cmd.alpha};
-        draw_sprite(world.sprites(), glyph, cmd.color, view);
+        draw_sprite(out, world.sprites(), glyph, cmd.color, view);
     }
 }
 
-void SdlRenderer::draw_rect(const rt::RectCmd& cmd, const ViewTransform& view) {
-    const double left = view.x(std::min(cmd.x1, cmd.x2)), right = view.x(std::max(cmd.x1, cmd.x2));
-    const double top = view.y(std::min(cmd.y1, cmd.y2)), bottom = view.y(std::max(cmd.y1, cmd.y2));
-    const SDL_FRect r{static_cast<float>(left), static_cast<float>(top),
-                      static_cast<float>(right - left), static_cast<float>(bottom - top)};
-    const Uint8 opacity = to_byte(cmd.alpha);
-    if (opacity == 0) return;  // nothing to see: blending it would change no pixel
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, cmd.color.r, cmd.color.g, cmd.color.b, opacity);
-    if (cmd.outline) {
-        SDL_RenderDrawRectF(renderer_, &r);
-    } else {
-        SDL_RenderFillRectF(renderer_, &r);
-    }
-}
-
-void SdlRenderer::draw_scene(rt::World& world, const rt::DeviceViewport& area) {
+void SdlRenderer::draw_scene(const DrawOutput& out, rt::World& world, const rt::DeviceViewport& area) {
     const SDL_Rect clip{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
                         static_cast<int>(std::lround(area.w)), static_cast<int>(std::lround(area.h))};
-    SDL_RenderSetClipRect(renderer_, &clip);
-    const rt::Color bg = world.room_index() >= 0 ? world.room().background : rt::kBlack;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &clip);
-
+    set_clip(out, &clip);
+    fill_rect(out, clip, world.room_index() >= 0 ? world.room().background : rt::kBlack);
     const ViewTransform view = ViewTransform::of(world.view(), area.x, area.y, area.w, area.h);
     for (const rt::DrawCmd& cmd : world.draw_list().commands()) {
         if (const auto* s = std::get_if<rt::SpriteCmd>(&cmd)) {
-            draw_sprite(world.sprites(), *s, rt::kWhite, view);
+            draw_sprite(out, world.sprites(), *s, rt::kWhite, view);
         } else if (const auto* t = std::get_if<rt::TextCmd>(&cmd)) {
             if (text_.is_ttf(t->font)) {
-                text_.draw(renderer_, *t, view);
+                text_.draw(out, *t, view);
             } else {
-                draw_sprite_text(world, *t, view);
+                draw_sprite_text(out, world, *t, view);
             }
         } else if (const auto* r = std::get_if<rt::RectCmd>(&cmd)) {
-            draw_rect(*r, view);
+            draw_rect(out, view.x(std::min(r->x1, r->x2)), view.y(std::min(r->y1, r->y2)),
+                      view.x(std::max(r->x1, r->x2)), view.y(std::max(r->y1, r->y2)), r->color, r->alpha, r->outline);
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    set_clip(out, nullptr);
 }
 
 void SdlRenderer::draw(rt::World& world) {
-    SDL_SetRenderTarget(renderer_, nullptr);
+    DrawOutput out;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* surface = nullptr;
+    if (renderer_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        out.renderer = renderer_;
+    } else {
+        // The window's framebuffer, made again by SDL after a resize.
+        surface = SDL_GetWindowSurface(window_);
+        if (!surface || SDL_MUSTLOCK(surface)) return;  // SDL's window framebuffers need no lock
+        w = surface->w;
+        h = surface->h;
+        ops_.clear();
+        out.ops = &ops_;
+        out.scaled = &scaled_;
+    }
     const rt::DeviceViewport area = letterbox(w, h);
     // The black bars; a window of the view's own shape has none, and the
     // scene fills every pixel of it.
-    if (std::lround(area.x) != 0 || std::lround(area.y) != 0 || std::lround(area.w) != w || std::lround(area.h) != h) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    if (std::lround(area.x) != 0 || std::lround(area.y) != 0 || std::lround(area.w) != w || std::lround(area.h) != h)
+        fill_rect(out, SDL_Rect{0, 0, w, h}, rt::kBlack);
+    draw_scene(out, world, area);
+    if (surface) {
+        const Uint32 format = surface->format->format;
+        frame_converted_ = format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888;
+        if (frame_converted_) frame_.resize(static_cast<std::size_t>(w) * h);
+        rt::Canvas canvas(frame_converted_ ? frame_.data() : static_cast<std::uint32_t*>(surface->pixels), w, h,
+                          frame_converted_ ? w : surface->pitch / 4);
+        canvas.draw(ops_, kBandRows, &band_);
     }
-    draw_scene(world, area);
     text_.end_frame();
+    scaled_.end_frame();
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::present() {
+    if (renderer_) return SDL_RenderPresent(renderer_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    if (frame_converted_ && frame_.size() == static_cast<std::size_t>(surface->w) * surface->h)
+        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, frame_.data(), surface->w * 4,
+                          surface->format->format, surface->pixels, surface->pitch);
+    SDL_UpdateWindowSurface(window_);
+}
 
 namespace {
 
@@ -388,43 +413,52 @@ std::optional<std::string> write_whole_file(const std::string& path, const std::
 }  // namespace
 
 std::optional<std::string> SdlRenderer::save_png(rt::World& world, const std::string& path) {
-    // Only for the picture: the window is drawn at its own size.
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                            kViewWidth, kViewHeight);
-    if (!target || SDL_SetRenderTarget(renderer_, target) != 0) {
-        if (target) SDL_DestroyTexture(target);
-        return std::string("screenshot ") + path + ": " + SDL_GetError();
-    }
+    const std::string failed = "screenshot " + path + ": ";
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, kViewWidth, kViewHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return failed + SDL_GetError();
     rt::DeviceViewport whole;
     whole.w = kViewWidth;
     whole.h = kViewHeight;
-    draw_scene(world, whole);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, kViewWidth, kViewHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) {
+    std::optional<std::string> error;
+    if (renderer_) {
+        // Only for the picture: the window is drawn at its own size.
+        SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                                kViewWidth, kViewHeight);
+        if (!target || SDL_SetRenderTarget(renderer_, target) != 0) {
+            error = failed + SDL_GetError();
+        } else {
+            draw_scene(DrawOutput{renderer_, nullptr}, world, whole);
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
+                error = failed + SDL_GetError();
+        }
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_DestroyTexture(target);
-        return std::string("screenshot ") + path + ": " + SDL_GetError();
+        if (target) SDL_DestroyTexture(target);
+    } else {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kViewWidth) * kViewHeight);
+        std::vector<rt::CanvasOp> ops;
+        draw_scene(DrawOutput{nullptr, &ops, nullptr}, world, whole);
+        std::vector<std::uint32_t> band;
+        rt::Canvas(pixels.data(), kViewWidth, kViewHeight, kViewWidth).draw(ops, kBandRows, &band);
+        if (SDL_ConvertPixels(kViewWidth, kViewHeight, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kViewWidth * 4,
+                              SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
+            error = failed + SDL_GetError();
     }
     std::string png;
-    std::optional<std::string> error;
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) {
-        error = std::string("screenshot ") + path + ": " + SDL_GetError();
-    } else {
-        rw->write = append_write;
-        rw->size = append_size;
-        rw->seek = append_seek;
-        rw->close = append_close;
-        rw->hidden.unknown.data1 = &png;
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0 ||
-            IMG_SavePNG_RW(shot, rw, 1) != 0 || png.empty())
-            error = std::string("screenshot ") + path + ": " + SDL_GetError();
+    if (!error) {
+        if (SDL_RWops* rw = SDL_AllocRW()) {
+            rw->write = append_write;
+            rw->size = append_size;
+            rw->seek = append_seek;
+            rw->close = append_close;
+            rw->hidden.unknown.data1 = &png;
+            if (IMG_SavePNG_RW(shot, rw, 1) != 0 || png.empty()) error = failed + SDL_GetError();
+        } else {
+            error = failed + SDL_GetError();
+        }
     }
     SDL_FreeSurface(shot);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_DestroyTexture(target);
     if (!error) {
-        if (auto why = write_whole_file(path, png)) error = "screenshot " + path + ": cannot write it (" + *why + ")";
+        if (auto why = write_whole_file(path, png)) error = failed + "cannot write it (" + *why + ")";
     }
     return error;
 }

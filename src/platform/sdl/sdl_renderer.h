@@ -1,7 +1,8 @@
 // Renders the runtime's draw list through the camera view straight into the
-// window's letterbox, at the window's own resolution. A screenshot draws the
-// frame again into a 1080x1920 texture, so pictures are 1080x1920 whatever
-// the window's size.
+// window's letterbox, at the window's own resolution: through SDL's
+// accelerated renderer on real hardware, else by the game's own canvas into
+// the window's framebuffer. A screenshot draws the frame again at 1080x1920,
+// so pictures are 1080x1920 whatever the window's size.
 #pragma once
 #include <SDL.h>
 
@@ -35,10 +36,10 @@ public:
 
     // `choice` is "auto", "software" or "accelerated" (empty: the
     // TOMBLEWUSK_RENDERER variable, else auto). Auto keeps an accelerated
-    // renderer on real hardware and draws in software, straight into the
-    // window's framebuffer, when the GL behind it is a software rasteriser
-    // or none opens. Under SDL's offscreen and dummy video drivers it is
-    // always software.
+    // renderer on real hardware and draws in software, with the game's own
+    // canvas straight into the window's framebuffer, when the GL behind it
+    // is a software rasteriser or none opens. Under SDL's offscreen and
+    // dummy video drivers it is always software.
     std::optional<std::string> open(SDL_Window* window, const std::string& choice);
     // Clears the window's pixels once, unseen, while the game starts: the
     // first frame does not pay for touching them.
@@ -73,12 +74,13 @@ public:
     std::string description() const;
 
 private:
-    void draw_sprite(const rt::SpriteRegistry& sprites, const rt::SpriteCmd& cmd, rt::Color color,
-                     const ViewTransform& view);
-    void draw_sprite_text(rt::World& world, const rt::TextCmd& cmd, const ViewTransform& view);
-    void draw_rect(const rt::RectCmd& cmd, const ViewTransform& view);
-    // The room's background and the draw list into an area of the current output.
-    void draw_scene(rt::World& world, const rt::DeviceViewport& area);
+    void draw_sprite(const DrawOutput& out, const rt::SpriteRegistry& sprites, const rt::SpriteCmd& cmd,
+                     rt::Color color, const ViewTransform& view);
+    void draw_sprite_text(const DrawOutput& out, rt::World& world, const rt::TextCmd& cmd, const ViewTransform& view);
+    // The room's background and the draw list into an area of the output.
+    void draw_scene(const DrawOutput& out, rt::World& world, const rt::DeviceViewport& area);
+    // The window's size in pixels.
+    void output_size(int* w, int* h) const;
     // A texture of decoded pixels, which it frees.
     std::optional<std::string> make_texture(rt::SpriteId id, DecodedImage& image);
 
@@ -86,11 +88,19 @@ private:
     double window_scale() const;
 
     struct SpriteTexture {
-        SDL_Texture* texture = nullptr;
-        int frame_w = 0, frame_h = 0;  // a trimmed frame's size in the texture
+        Picture picture;
+        int frame_w = 0, frame_h = 0;  // a trimmed frame's size in the picture
     };
 
-    SDL_Renderer* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;  // none when the canvas draws
+    // The canvas's frame when the window's framebuffer is not 32-bit
+    // (A)RGB: converted into it at present().
+    std::vector<std::uint32_t> frame_;
+    bool frame_converted_ = false;
+    ScaledPictures scaled_;  // the window's; a screenshot scales its own
+    std::vector<rt::CanvasOp> ops_;  // the frame's drawings, kept for their room
+    std::vector<std::uint32_t> band_;  // the canvas's rows being drawn
     std::string why_;  // why this renderer, for reports
     std::vector<SpriteTexture> sprites_;  // by sprite number
     double sprite_scale_ = 1;             // what the textures were decoded at, or are being

@@ -1,21 +1,15 @@
 #include "platform/sdl/sdl_text.h"
 
+#include <cstring>
 #include <sstream>
 
 namespace platform {
 
 SdlText::~SdlText() {
-    for (auto& [key, entry] : cache_) free_entry(entry);
+    cache_.clear();
     for (TTF_Font* f : fonts_) {
         if (f) TTF_CloseFont(f);
     }
-}
-
-void SdlText::free_entry(Entry& e) {
-    for (auto& line : e.lines) {
-        if (line.texture) SDL_DestroyTexture(line.texture);
-    }
-    e.lines.clear();
 }
 
 std::optional<std::string> SdlText::load(const rt::FontRegistry& fonts, AssetLoader& assets) {
@@ -79,25 +73,29 @@ SdlText::Entry& SdlText::lines_of(SDL_Renderer* renderer, TTF_Font* font, const 
     }
     Entry entry;
     for (const auto& text : wrap(font, cmd.text, cmd.wrap_width)) {
-        Line line;
-        if (!text.empty()) {
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-                line.texture = SDL_CreateTextureFromSurface(renderer, s);
-                line.w = s->w;
-                line.h = s->h;
-                SDL_FreeSurface(s);
-                if (line.texture) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
-            }
+        Picture line;
+        SDL_Surface* rendered = text.empty() ? nullptr : TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (s && s->w > 0 && s->h > 0) {
+            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(s->w) * s->h);
+            for (int y = 0; y < s->h; ++y)
+                std::memcpy(pixels.data() + static_cast<std::size_t>(y) * s->w,
+                            static_cast<const char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                            static_cast<std::size_t>(s->w) * 4);
+            std::string error;  // a line that cannot be made is left out
+            if (auto made = make_picture(renderer, s->w, s->h, std::move(pixels), &error)) line = std::move(*made);
         }
-        entry.lines.push_back(line);
+        SDL_FreeSurface(s);
+        SDL_FreeSurface(rendered);
+        entry.lines.push_back(std::move(line));
     }
     return cache_.emplace(std::move(key), std::move(entry)).first->second;
 }
 
-void SdlText::draw(SDL_Renderer* renderer, const rt::TextCmd& cmd, const ViewTransform& view) {
+void SdlText::draw(const DrawOutput& out, const rt::TextCmd& cmd, const ViewTransform& view) {
     if (!is_ttf(cmd.font)) return;
     TTF_Font* font = fonts_[static_cast<std::size_t>(cmd.font)];
-    const Entry& entry = lines_of(renderer, font, cmd);
+    const Entry& entry = lines_of(out.renderer, font, cmd);
     if (entry.lines.empty()) return;
 
     const double height = TTF_FontHeight(font);
@@ -108,21 +106,20 @@ void SdlText::draw(SDL_Renderer* renderer, const rt::TextCmd& cmd, const ViewTra
     if (cmd.valign == rt::VAlign::bottom) top -= block * cmd.yscale;
 
     for (std::size_t i = 0; i < entry.lines.size(); ++i) {
-        const Line& line = entry.lines[i];
-        if (!line.texture) continue;
+        const Picture& line = entry.lines[i];
+        if (!line) continue;
         double left = cmd.x;
-        if (cmd.halign == rt::HAlign::center) left -= line.w * cmd.xscale / 2;
-        if (cmd.halign == rt::HAlign::right) left -= line.w * cmd.xscale;
+        if (cmd.halign == rt::HAlign::center) left -= line.width * cmd.xscale / 2;
+        if (cmd.halign == rt::HAlign::right) left -= line.width * cmd.xscale;
         const double y = top + static_cast<double>(i) * sep * cmd.yscale;
-        draw_texture(renderer, line.texture, nullptr, view, left, y, left + line.w * cmd.xscale,
-                     y + line.h * cmd.yscale, cmd.color, cmd.alpha);
+        draw_picture(out, line, nullptr, view, left, y, left + line.width * cmd.xscale, y + line.height * cmd.yscale,
+                     cmd.color, cmd.alpha);
     }
 }
 
 void SdlText::end_frame() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (!it->second.used) {
-            free_entry(it->second);
             it = cache_.erase(it);
         } else {
             it->second.used = false;

@@ -29,24 +29,21 @@ public:
     // for it, which is kept while the font is open; one error line on failure.
     std::optional<std::string> load(const rt::FontRegistry& fonts, AssetLoader& assets);
     bool is_ttf(rt::FontId id) const;
-    void draw(SDL_Renderer* renderer, const rt::TextCmd& cmd, const ViewTransform& view);
+    void draw(const DrawOutput& out, const rt::TextCmd& cmd, const ViewTransform& view);
     // Frees the texts that were not drawn since the last call.
     void end_frame();
+    // Frees every text's pictures (before their renderer goes).
+    void clear() { cache_.clear(); }
 
 private:
-    struct Line {
-        SDL_Texture* texture = nullptr;  // none for an empty line
-        int w = 0, h = 0;
-    };
     struct Entry {
-        std::vector<Line> lines;
+        std::vector<Picture> lines;  // an empty picture for an empty line
         bool used = true;
     };
     using Key = std::tuple<rt::FontId, std::string, double>;
 
     Entry& lines_of(SDL_Renderer* renderer, TTF_Font* font, const rt::TextCmd& cmd);
     static std::vector<std::string> wrap(TTF_Font* font, const std::string& text, double width);
-    static void free_entry(Entry& e);
 
     std::vector<FontFile> files_;   // by font id: what SDL2_ttf reads the fonts from
     std::vector<TTF_Font*> fonts_;  // by font id; null for sprite fonts
