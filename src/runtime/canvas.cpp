@@ -316,13 +316,53 @@ bool starts_by_filling(const std::vector<CanvasOp>& ops, PixelRect area) {
     return false;
 }
 
+// A print of each band's drawings: every field that decides a pixel of an
+// op, mixed into the bands the op reaches (a clip into every band).
+std::vector<std::uint64_t> band_prints(const std::vector<CanvasOp>& ops, int band_rows, int bands) {
+    std::vector<std::uint64_t> prints(static_cast<std::size_t>(bands), 0xcbf29ce484222325ull);
+    auto pair = [](int a, int b) { return std::uint64_t{static_cast<std::uint32_t>(a)} << 32 | static_cast<std::uint32_t>(b); };
+    for (const CanvasOp& op : ops) {
+        const std::uint64_t words[] = {
+            pair(static_cast<int>(op.kind), op.alpha),
+            pair(op.dst.x, op.dst.y),
+            pair(op.dst.w, op.dst.h),
+            op.image ? op.image->serial : 0,
+            pair(op.src.x, op.src.y),
+            pair(op.src.w, op.src.h),
+            pair(op.look.alpha | op.look.mirror_x << 8 | op.look.mirror_y << 9,
+                 op.look.tint.r << 16 | op.look.tint.g << 8 | op.look.tint.b),
+            pair(0, op.color.r << 16 | op.color.g << 8 | op.color.b),
+        };
+        int first = 0, last = bands - 1;
+        if (op.kind != CanvasOp::Kind::clip) {
+            if (op.dst.h <= 0) continue;
+            first = op.dst.y <= 0 ? 0 : op.dst.y / band_rows;
+            last = std::min(bands - 1, (op.dst.y + op.dst.h - 1) / band_rows);
+        }
+        for (int b = first; b <= last; ++b) {
+            std::uint64_t& h = prints[static_cast<std::size_t>(b)];
+            for (std::uint64_t w : words) h = (h ^ w) * 0x100000001b3ull;
+        }
+    }
+    return prints;
+}
+
 }  // namespace
 
-void Canvas::draw(const std::vector<CanvasOp>& ops, int band_rows, std::vector<std::uint32_t>* scratch) {
+int Canvas::draw(const std::vector<CanvasOp>& ops, int band_rows, std::vector<std::uint32_t>* scratch,
+                 std::vector<std::uint64_t>* prints) {
     assert(band_rows > 0);
     scratch->resize(static_cast<std::size_t>(width_) * band_rows);
+    const int bands = (height_ + band_rows - 1) / band_rows;
+    std::vector<std::uint64_t> now;
+    if (prints) now = band_prints(ops, band_rows, bands);
+    const bool compare = prints && prints->size() == now.size();
+    int drawn = 0;
     for (int top = 0; top < height_; top += band_rows) {
         const int bottom = std::min(height_, top + band_rows);
+        const auto band_index = static_cast<std::size_t>(top / band_rows);
+        if (compare && (*prints)[band_index] == now[band_index]) continue;  // as it was
+        ++drawn;
         // The band's rows, at their own coordinates, in the scratch rows.
         Canvas band(scratch->data(), width_, height_, width_);
         band.first_row_ = top;
@@ -355,6 +395,8 @@ void Canvas::draw(const std::vector<CanvasOp>& ops, int band_rows, std::vector<s
 #if defined(__SSE2__)
     _mm_sfence();  // the streamed rows are in the frame before it is shown
 #endif
+    if (prints) *prints = std::move(now);
+    return drawn;
 }
 
 PixelImage Canvas::scaled(const PixelImage& image, PixelRect src, int w, int h) {

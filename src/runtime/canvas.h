@@ -87,7 +87,15 @@ public:
     // The same pixels as drawing the list in one go. A clip in the list
     // holds until the next one; the canvas's clip is the whole canvas after.
     // `scratch` holds a band (kept by the caller from frame to frame).
-    void draw(const std::vector<CanvasOp>& ops, int band_rows, std::vector<std::uint32_t>* scratch);
+    //
+    // With `prints`, a band whose drawings are the same as when the prints
+    // were made (the same pictures, places, looks and clips) is left as it
+    // is: give the prints of the list drawn last into these pixels, or empty
+    // ones to draw every band; they are the new list's after. A picture's
+    // pixels never change (a new picture has a new serial), so the same
+    // drawings are the same pixels. Returns the bands drawn.
+    int draw(const std::vector<CanvasOp>& ops, int band_rows, std::vector<std::uint32_t>* scratch,
+             std::vector<std::uint64_t>* prints = nullptr);
 
     // `src` of the image at w x h, as copy_scaled would draw it unmirrored
     // at full opacity over clear pixels.

@@ -73,14 +73,19 @@ void StripShrinker::accumulate(const std::uint32_t* row, float weight, std::vect
 }
 
 void StripShrinker::emit(int out_row, std::vector<Sum>& sums) {
-    auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    // Rounds a value in [0, 255 + a little]: adding a half and truncating is
+    // lround for values that are not negative, without a library call.
+    auto byte = [](float v) { return static_cast<std::uint32_t>(std::min(v + 0.5f, 255.0f)); };
+    const float per_area = 1.0f / area_;
     std::uint32_t* out = out_ + static_cast<std::size_t>(out_row) * sums.size();
     for (std::size_t i = 0; i < sums.size(); ++i) {
         const Sum& s = sums[i];
         if (s.a <= 0) {
             out[i] = 0;
         } else {
-            out[i] = byte(s.a / area_) << 24 | byte(s.r / s.a) << 16 | byte(s.g / s.a) << 8 | byte(s.b / s.a);
+            const float per_alpha = 1.0f / s.a;
+            out[i] = byte(s.a * per_area) << 24 | byte(s.r * per_alpha) << 16 | byte(s.g * per_alpha) << 8 |
+                     byte(s.b * per_alpha);
         }
     }
     std::fill(sums.begin(), sums.end(), Sum{});

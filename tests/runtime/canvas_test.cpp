@@ -224,4 +224,47 @@ TEST(Canvas, ADrawnListIsTheSameInBandsOfAnyHeight) {
     EXPECT_EQ(frame[0], 0xff00ff00u);
 }
 
+TEST(Canvas, BandsWithTheSameDrawingsAreLeftAndTheRestRedrawn) {
+    std::mt19937 rng(5);
+    constexpr int kW = 40, kH = 64, kBand = 16;
+    PixelImage a = random_image(9, 9, rng), b = random_image(9, 9, rng);
+    auto list = [&](int moved_y, const PixelImage& second) {
+        std::vector<CanvasOp> ops;
+        CanvasOp fill;
+        fill.kind = CanvasOp::Kind::fill;
+        fill.dst = {0, 0, kW, kH};
+        fill.color = {1, 2, 3};
+        ops.push_back(fill);
+        for (int i = 0; i < 4; ++i) {
+            CanvasOp op;
+            op.kind = CanvasOp::Kind::copy;
+            op.image = i == 3 ? &second : &a;
+            op.src = {0, 0, 9, 9};
+            op.dst = {3 + 8 * i, i == 1 ? moved_y : 4 + 16 * i, 9, 9};
+            ops.push_back(op);
+        }
+        return ops;
+    };
+    auto fresh = [&](const std::vector<CanvasOp>& ops) {
+        std::vector<std::uint32_t> frame(static_cast<std::size_t>(kW) * kH), scratch;
+        Canvas(frame.data(), kW, kH, kW).draw(ops, kBand, &scratch);
+        return frame;
+    };
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kW) * kH), scratch;
+    std::vector<std::uint64_t> prints;
+    Canvas canvas(frame.data(), kW, kH, kW);
+    EXPECT_EQ(canvas.draw(list(20, b), kBand, &scratch, &prints), 4);  // no prints yet: every band
+    EXPECT_EQ(canvas.draw(list(20, b), kBand, &scratch, &prints), 0);
+    // One copy moves from the second band across the third and fourth.
+    EXPECT_EQ(canvas.draw(list(44, b), kBand, &scratch, &prints), 3);
+    EXPECT_EQ(frame, fresh(list(44, b)));
+    // Another picture in the same place: a new serial, so its band is drawn.
+    const PixelImage c = random_image(9, 9, rng);
+    EXPECT_EQ(canvas.draw(list(44, c), kBand, &scratch, &prints), 1);
+    EXPECT_EQ(frame, fresh(list(44, c)));
+    // Prints of another size (a new framebuffer) draw everything.
+    prints.clear();
+    EXPECT_EQ(canvas.draw(list(44, c), kBand, &scratch, &prints), 4);
+}
+
 }  // namespace

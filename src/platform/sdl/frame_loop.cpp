@@ -167,6 +167,7 @@ private:
 
     void handle(const SDL_Event& e) {
         window_.handle_event(e);
+        renderer_.handle_event(e);
         input_.handle_event(e, window_);
     }
 

@@ -361,12 +361,21 @@ void SdlRenderer::draw(rt::World& world) {
         const Uint32 format = surface->format->format;
         frame_converted_ = format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888;
         if (frame_converted_) frame_.resize(static_cast<std::size_t>(w) * h);
-        rt::Canvas canvas(frame_converted_ ? frame_.data() : static_cast<std::uint32_t*>(surface->pixels), w, h,
-                          frame_converted_ ? w : surface->pitch / 4);
-        canvas.draw(ops_, kBandRows, &band_);
+        std::uint32_t* pixels = frame_converted_ ? frame_.data() : static_cast<std::uint32_t*>(surface->pixels);
+        const int pitch = frame_converted_ ? w : surface->pitch / 4;
+        if (pixels != printed_pixels_ || w != printed_w_ || h != printed_h_ || pitch != printed_pitch_) prints_.clear();
+        printed_pixels_ = pixels;
+        printed_w_ = w;
+        printed_h_ = h;
+        printed_pitch_ = pitch;
+        rt::Canvas(pixels, w, h, pitch).draw(ops_, kBandRows, &band_, &prints_);
     }
     text_.end_frame();
     scaled_.end_frame();
+}
+
+void SdlRenderer::handle_event(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT) prints_.clear();
 }
 
 void SdlRenderer::present() {

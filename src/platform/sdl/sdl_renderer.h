@@ -64,6 +64,10 @@ public:
     // frame takes what is ready. Screenshot runs keep them whole instead.
     void follow_window_scale(AssetLoader& assets);
 
+    // Any window event (a resize, an expose, a restore) has the next frame
+    // drawn whole.
+    void handle_event(const SDL_Event& e);
+
     // Draws the world's current draw list letterboxed into the window.
     void draw(rt::World& world);
     // Shows what was drawn.
@@ -101,6 +105,11 @@ private:
     ScaledPictures scaled_;  // the window's; a screenshot scales its own
     std::vector<rt::CanvasOp> ops_;  // the frame's drawings, kept for their room
     std::vector<std::uint32_t> band_;  // the canvas's rows being drawn
+    // The prints of the bands drawn last into the framebuffer (rt::Canvas::draw),
+    // and which framebuffer that was: an unchanged band is not drawn again.
+    std::vector<std::uint64_t> prints_;
+    const void* printed_pixels_ = nullptr;
+    int printed_w_ = 0, printed_h_ = 0, printed_pitch_ = 0;
     std::string why_;  // why this renderer, for reports
     std::vector<SpriteTexture> sprites_;  // by sprite number
     double sprite_scale_ = 1;             // what the textures were decoded at, or are being
