@@ -316,10 +316,11 @@ bool starts_by_filling(const std::vector<CanvasOp>& ops, PixelRect area) {
     return false;
 }
 
-// A print of each band's drawings: every field that decides a pixel of an
-// op, mixed into the bands the op reaches (a clip into every band).
-std::vector<std::uint64_t> band_prints(const std::vector<CanvasOp>& ops, int band_rows, int bands) {
-    std::vector<std::uint64_t> prints(static_cast<std::size_t>(bands), 0xcbf29ce484222325ull);
+// Prints of the tiles (kTileColumns wide, a band high) a list draws: every
+// field that decides a pixel of an op, mixed into each tile the op reaches
+// (a clip into every tile).
+std::vector<std::uint64_t> tile_prints(const std::vector<CanvasOp>& ops, int band_rows, int bands, int columns) {
+    std::vector<std::uint64_t> prints(static_cast<std::size_t>(bands) * static_cast<std::size_t>(columns), 0xcbf29ce484222325ull);
     auto pair = [](int a, int b) { return std::uint64_t{static_cast<std::uint32_t>(a)} << 32 | static_cast<std::uint32_t>(b); };
     for (const CanvasOp& op : ops) {
         const std::uint64_t words[] = {
@@ -333,15 +334,19 @@ std::vector<std::uint64_t> band_prints(const std::vector<CanvasOp>& ops, int ban
                  op.look.tint.r << 16 | op.look.tint.g << 8 | op.look.tint.b),
             pair(0, op.color.r << 16 | op.color.g << 8 | op.color.b),
         };
-        int first = 0, last = bands - 1;
+        int first_row = 0, last_row = bands - 1, first_column = 0, last_column = columns - 1;
         if (op.kind != CanvasOp::Kind::clip) {
-            if (op.dst.h <= 0) continue;
-            first = op.dst.y <= 0 ? 0 : op.dst.y / band_rows;
-            last = std::min(bands - 1, (op.dst.y + op.dst.h - 1) / band_rows);
+            if (op.dst.h <= 0 || op.dst.w <= 0) continue;  // draws nothing
+            first_row = op.dst.y <= 0 ? 0 : op.dst.y / band_rows;
+            last_row = std::min(bands - 1, (op.dst.y + op.dst.h - 1) / band_rows);
+            first_column = op.dst.x <= 0 ? 0 : op.dst.x / Canvas::kTileColumns;
+            last_column = std::min(columns - 1, (op.dst.x + op.dst.w - 1) / Canvas::kTileColumns);
         }
-        for (int b = first; b <= last; ++b) {
-            std::uint64_t& h = prints[static_cast<std::size_t>(b)];
-            for (std::uint64_t w : words) h = (h ^ w) * 0x100000001b3ull;
+        for (int r = first_row; r <= last_row; ++r) {
+            for (int c = first_column; c <= last_column; ++c) {
+                std::uint64_t& h = prints[static_cast<std::size_t>(r) * columns + c];
+                for (std::uint64_t w : words) h = (h ^ w) * 0x100000001b3ull;
+            }
         }
     }
     return prints;
@@ -354,43 +359,64 @@ int Canvas::draw(const std::vector<CanvasOp>& ops, int band_rows, std::vector<st
     assert(band_rows > 0);
     scratch->resize(static_cast<std::size_t>(width_) * band_rows);
     const int bands = (height_ + band_rows - 1) / band_rows;
+    const int columns = (width_ + kTileColumns - 1) / kTileColumns;
     std::vector<std::uint64_t> now;
-    if (prints) now = band_prints(ops, band_rows, bands);
-    const bool compare = prints && prints->size() == now.size();
+    if (prints) now = tile_prints(ops, band_rows, bands, columns);
+    // A list that does not paint its pixels afresh would blend over its own
+    // last picture: only one that starts by filling the canvas (a frame
+    // does) may leave tiles as they are.
+    const bool compare = prints && prints->size() == now.size() && starts_by_filling(ops, {0, 0, width_, height_});
+    auto changed = [&](int band, int column) {
+        const std::size_t i = static_cast<std::size_t>(band) * columns + column;
+        return !compare || (*prints)[i] != now[i];
+    };
     int drawn = 0;
-    for (int top = 0; top < height_; top += band_rows) {
-        const int bottom = std::min(height_, top + band_rows);
-        const auto band_index = static_cast<std::size_t>(top / band_rows);
-        if (compare && (*prints)[band_index] == now[band_index]) continue;  // as it was
-        ++drawn;
-        // The band's rows, at their own coordinates, in the scratch rows.
-        Canvas band(scratch->data(), width_, height_, width_);
-        band.first_row_ = top;
-        auto band_clip = [&](PixelRect r) {
-            const int y0 = std::max(r.y, top), y1 = std::min(r.y + r.h, bottom);
-            band.set_clip({r.x, y0, r.w, std::max(0, y1 - y0)});
-        };
-        band_clip({0, 0, width_, height_});
-        // What is not drawn over keeps the frame's pixels, unless the list
-        // starts by filling the whole band (a frame's background does).
-        if (!starts_by_filling(ops, {0, top, width_, bottom - top})) {
-            for (int y = top; y < bottom; ++y) std::memcpy(band.at(0, y), at(0, y), static_cast<std::size_t>(width_) * 4);
-        }
-        for (const CanvasOp& op : ops) {
-            if (op.kind == CanvasOp::Kind::clip) {
-                band_clip(op.dst);
+    for (int band_index = 0; band_index < bands; ++band_index) {
+        const int top = band_index * band_rows, bottom = std::min(height_, top + band_rows);
+        // Each run of changed tiles of the band is drawn as one area.
+        for (int first = 0; first < columns;) {
+            if (!changed(band_index, first)) {
+                ++first;
                 continue;
             }
-            if (op.dst.y >= bottom || op.dst.y + op.dst.h <= top) continue;  // not in this band
-            switch (op.kind) {
-                case CanvasOp::Kind::fill: band.fill(op.dst, op.color); break;
-                case CanvasOp::Kind::blend: band.blend_rect(op.dst, op.color, op.alpha); break;
-                case CanvasOp::Kind::copy: band.copy(*op.image, op.src, op.dst.x, op.dst.y, op.look); break;
-                case CanvasOp::Kind::copy_scaled: band.copy_scaled(*op.image, op.src, op.dst, op.look); break;
-                case CanvasOp::Kind::clip: break;
+            int end = first + 1;
+            while (end < columns && changed(band_index, end)) ++end;
+            drawn += end - first;
+            const int left = first * kTileColumns, right = std::min(width_, end * kTileColumns);
+            first = end;
+            const PixelRect area{left, top, right - left, bottom - top};
+            // The area's rows, at their own coordinates, in the scratch rows.
+            Canvas band(scratch->data(), width_, height_, width_);
+            band.first_row_ = top;
+            auto area_clip = [&](PixelRect r) {
+                const int x0 = std::max(r.x, left), x1 = std::min(r.x + r.w, right);
+                const int y0 = std::max(r.y, top), y1 = std::min(r.y + r.h, bottom);
+                band.set_clip({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+            };
+            area_clip({0, 0, width_, height_});
+            const auto row_bytes = static_cast<std::size_t>(area.w) * 4;
+            // What is not drawn over keeps the frame's pixels, unless the list
+            // starts by filling the whole area (a frame's background does).
+            if (!starts_by_filling(ops, area)) {
+                for (int y = top; y < bottom; ++y) std::memcpy(band.at(left, y), at(left, y), row_bytes);
             }
+            for (const CanvasOp& op : ops) {
+                if (op.kind == CanvasOp::Kind::clip) {
+                    area_clip(op.dst);
+                    continue;
+                }
+                if (op.dst.y >= bottom || op.dst.y + op.dst.h <= top || op.dst.x >= right || op.dst.x + op.dst.w <= left)
+                    continue;  // not in this area
+                switch (op.kind) {
+                    case CanvasOp::Kind::fill: band.fill(op.dst, op.color); break;
+                    case CanvasOp::Kind::blend: band.blend_rect(op.dst, op.color, op.alpha); break;
+                    case CanvasOp::Kind::copy: band.copy(*op.image, op.src, op.dst.x, op.dst.y, op.look); break;
+                    case CanvasOp::Kind::copy_scaled: band.copy_scaled(*op.image, op.src, op.dst, op.look); break;
+                    case CanvasOp::Kind::clip: break;
+                }
+            }
+            for (int y = top; y < bottom; ++y) stream_row(band.at(left, y), at(left, y), area.w);
         }
-        for (int y = top; y < bottom; ++y) stream_row(band.at(0, y), at(0, y), width_);
     }
 #if defined(__SSE2__)
     _mm_sfence();  // the streamed rows are in the frame before it is shown

@@ -60,6 +60,8 @@ struct CanvasOp {
 
 class Canvas {
 public:
+    static constexpr int kTileColumns = 64;
+
     // `pitch` is the distance between rows, in pixels.
     Canvas(std::uint32_t* pixels, int width, int height, int pitch);
 
@@ -88,12 +90,14 @@ public:
     // holds until the next one; the canvas's clip is the whole canvas after.
     // `scratch` holds a band (kept by the caller from frame to frame).
     //
-    // With `prints`, a band whose drawings are the same as when the prints
-    // were made (the same pictures, places, looks and clips) is left as it
-    // is: give the prints of the list drawn last into these pixels, or empty
-    // ones to draw every band; they are the new list's after. A picture's
-    // pixels never change (a new picture has a new serial), so the same
-    // drawings are the same pixels. Returns the bands drawn.
+    // With `prints`, a tile (kTileColumns wide, a band high) whose
+    // drawings are the same as when the prints were made (the same
+    // pictures, places, looks and clips) is left as it is: give the prints
+    // of the list drawn last into these pixels, or empty ones to draw every
+    // tile; they are the new list's after. A picture's pixels never change
+    // (a new picture has a new serial), so the same drawings are the same
+    // pixels. Only a list that starts by filling the whole canvas (a frame
+    // does) leaves tiles; any other is drawn whole. Returns the tiles drawn.
     int draw(const std::vector<CanvasOp>& ops, int band_rows, std::vector<std::uint32_t>* scratch,
              std::vector<std::uint64_t>* prints = nullptr);
 

@@ -43,6 +43,7 @@ std::vector<StripShrinker::Share> StripShrinker::shares(int from, int to) {
 }
 
 void StripShrinker::accumulate(const std::uint32_t* row, float weight, std::vector<Sum>& into) const {
+    if (frame_w_ == 2 * out_w_) return accumulate_pairs(row, weight, into);
     for (int frame = 0; frame < frames_; ++frame) {
         Sum* sums = into.data() + static_cast<std::size_t>(frame) * out_w_;
         const std::uint32_t* pixels = row + static_cast<std::size_t>(frame) * frame_w_;
@@ -69,6 +70,22 @@ void StripShrinker::accumulate(const std::uint32_t* row, float weight, std::vect
                 second.b += b * w2;
             }
         }
+    }
+}
+
+// Columns halved exactly (the usual case): each output pixel sums two
+// source pixels in whole numbers, weighted once.
+void StripShrinker::accumulate_pairs(const std::uint32_t* row, float weight, std::vector<Sum>& into) const {
+    const std::size_t pixels = into.size();
+    for (std::size_t o = 0; o < pixels; ++o) {
+        const std::uint32_t p = row[2 * o], q = row[2 * o + 1];
+        const std::uint32_t pa = p >> 24, qa = q >> 24;
+        if ((pa | qa) == 0) continue;
+        Sum& s = into[o];
+        s.a += static_cast<float>(pa + qa) * weight;
+        s.r += static_cast<float>(((p >> 16) & 0xff) * pa + ((q >> 16) & 0xff) * qa) * weight;
+        s.g += static_cast<float>(((p >> 8) & 0xff) * pa + ((q >> 8) & 0xff) * qa) * weight;
+        s.b += static_cast<float>((p & 0xff) * pa + (q & 0xff) * qa) * weight;
     }
 }
 

@@ -37,6 +37,7 @@ private:
     };
     static std::vector<Share> shares(int from, int to);
     void accumulate(const std::uint32_t* row, float weight, std::vector<Sum>& into) const;
+    void accumulate_pairs(const std::uint32_t* row, float weight, std::vector<Sum>& into) const;
     void emit(int out_row, std::vector<Sum>& sums);
 
     int frames_, frame_w_, frame_h_, out_w_, out_h_;

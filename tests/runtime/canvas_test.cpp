@@ -267,4 +267,47 @@ TEST(Canvas, BandsWithTheSameDrawingsAreLeftAndTheRestRedrawn) {
     EXPECT_EQ(canvas.draw(list(44, c), kBand, &scratch, &prints), 4);
 }
 
+TEST(Canvas, OnlyTheChangedTilesOfABandAreDrawn) {
+    // Three tile columns; a picture moves inside the middle one.
+    std::mt19937 rng(9);
+    constexpr int kW = 3 * Canvas::kTileColumns, kH = 20;
+    const PixelImage a = random_image(7, 7, rng), wide = random_image(150, 5, rng);
+    auto list = [&](int x) {
+        std::vector<CanvasOp> ops;
+        CanvasOp fill;
+        fill.kind = CanvasOp::Kind::fill;
+        fill.dst = {0, 0, kW, kH};
+        fill.color = {9, 8, 7};
+        ops.push_back(fill);
+        CanvasOp under;
+        under.kind = CanvasOp::Kind::copy;
+        under.image = &wide;
+        under.src = {0, 0, 150, 5};
+        under.dst = {20, 8, 150, 5};
+        ops.push_back(under);
+        CanvasOp op = under;
+        op.image = &a;
+        op.src = op.dst = {0, 0, 7, 7};
+        op.dst.x = x;
+        op.dst.y = 6;
+        op.look.alpha = 170;
+        ops.push_back(op);
+        return ops;
+    };
+    const std::vector<std::uint32_t> background = random_frame(kW, kH, rng);
+    std::vector<std::uint32_t> frame = background, scratch;
+    std::vector<std::uint64_t> prints;
+    Canvas canvas(frame.data(), kW, kH, kW);
+    EXPECT_EQ(canvas.draw(list(70), 32, &scratch, &prints), 3);
+    EXPECT_EQ(canvas.draw(list(90), 32, &scratch, &prints), 1);
+    std::vector<std::uint32_t> expected = background;
+    Canvas(expected.data(), kW, kH, kW).draw(list(90), 32, &scratch);
+    EXPECT_EQ(frame, expected);
+    // Without a fill first, every tile is drawn whatever the prints say.
+    std::vector<CanvasOp> unfilled = list(90);
+    unfilled.erase(unfilled.begin());
+    canvas.draw(unfilled, 32, &scratch, &prints);
+    EXPECT_EQ(canvas.draw(unfilled, 32, &scratch, &prints), 3);
+}
+
 }  // namespace

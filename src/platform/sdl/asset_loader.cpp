@@ -55,7 +55,7 @@ std::optional<std::string> decode_wav(const std::string& bytes, std::optional<in
 }
 
 // Decoding time grows with the pixels (from the IHDR chunk the check has
-// confirmed); the largest go first, so that the last to finish is a small one.
+// confirmed); the smallest go first (next_job).
 long long cost_of(const game::AssetFile& file) {
     if (file.kind != Kind::sprite || file.bytes.size() < 24) return static_cast<long long>(file.bytes.size());
     auto be32 = [&](std::size_t at) {
@@ -156,8 +156,11 @@ AssetLoader::Slot* AssetLoader::find(Kind kind, int index) {
 
 AssetLoader::Slot* AssetLoader::next_job(std::optional<Kind> only) {
     // Preferred sprites, then the sounds (quick, and their files are large:
-    // decoded, they are held once, not twice), then the larger first.
-    auto rank = [](const Slot& x) { return std::make_tuple(x.preferred, x.file.kind == Kind::sound, x.cost); };
+    // decoded, they are held once, not twice), then the smaller first: the
+    // first room's sprites, known only once it has started, are then mostly
+    // decoded already, and the whole-screen pictures no room starts with
+    // come last.
+    auto rank = [](const Slot& x) { return std::make_tuple(x.preferred, x.file.kind == Kind::sound, -x.cost); };
     Slot* best = nullptr;
     for (const auto& s : slots_) {
         if (s->state != State::queued || (only && s->file.kind != *only)) continue;

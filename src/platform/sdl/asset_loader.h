@@ -101,7 +101,7 @@ private:
         game::AssetFile file;
         State state = State::kept;
         bool preferred = false;
-        long long cost = 0;            // the order of decoding: larger first
+        long long cost = 0;            // the order of decoding: smaller first
         long long held = 0;            // sprites: the bytes of pixels it holds once decoded
         std::optional<int> rate;        // sounds: the rate to convert to
         DecodedImage image;
