@@ -316,11 +316,25 @@ bool starts_by_filling(const std::vector<CanvasOp>& ops, PixelRect area) {
     return false;
 }
 
+// The bands an op draws in (a clip holds for all of them).
+void bands_of(const CanvasOp& op, int band_rows, int bands, int* first, int* last) {
+    *first = 0;
+    *last = bands - 1;
+    if (op.kind == CanvasOp::Kind::clip) return;
+    if (op.dst.h <= 0 || op.dst.w <= 0) {
+        *last = -1;
+        return;
+    }
+    *first = op.dst.y <= 0 ? 0 : op.dst.y / band_rows;
+    *last = std::min(bands - 1, (op.dst.y + op.dst.h - 1) / band_rows);
+}
+
 // Prints of the tiles (kTileColumns wide, a band high) a list draws: every
 // field that decides a pixel of an op, mixed into each tile the op reaches
 // (a clip into every tile).
-std::vector<std::uint64_t> tile_prints(const std::vector<CanvasOp>& ops, int band_rows, int bands, int columns) {
-    std::vector<std::uint64_t> prints(static_cast<std::size_t>(bands) * static_cast<std::size_t>(columns), 0xcbf29ce484222325ull);
+void tile_prints(const std::vector<CanvasOp>& ops, int band_rows, int bands, int columns,
+                 std::vector<std::uint64_t>& prints) {
+    prints.assign(static_cast<std::size_t>(bands) * static_cast<std::size_t>(columns), 0xcbf29ce484222325ull);
     auto pair = [](int a, int b) { return std::uint64_t{static_cast<std::uint32_t>(a)} << 32 | static_cast<std::uint32_t>(b); };
     for (const CanvasOp& op : ops) {
         const std::uint64_t words[] = {
@@ -334,11 +348,9 @@ std::vector<std::uint64_t> tile_prints(const std::vector<CanvasOp>& ops, int ban
                  op.look.tint.r << 16 | op.look.tint.g << 8 | op.look.tint.b),
             pair(0, op.color.r << 16 | op.color.g << 8 | op.color.b),
         };
-        int first_row = 0, last_row = bands - 1, first_column = 0, last_column = columns - 1;
+        int first_row = 0, last_row = 0, first_column = 0, last_column = columns - 1;
+        bands_of(op, band_rows, bands, &first_row, &last_row);
         if (op.kind != CanvasOp::Kind::clip) {
-            if (op.dst.h <= 0 || op.dst.w <= 0) continue;  // draws nothing
-            first_row = op.dst.y <= 0 ? 0 : op.dst.y / band_rows;
-            last_row = std::min(bands - 1, (op.dst.y + op.dst.h - 1) / band_rows);
             first_column = op.dst.x <= 0 ? 0 : op.dst.x / Canvas::kTileColumns;
             last_column = std::min(columns - 1, (op.dst.x + op.dst.w - 1) / Canvas::kTileColumns);
         }
@@ -349,19 +361,41 @@ std::vector<std::uint64_t> tile_prints(const std::vector<CanvasOp>& ops, int ban
             }
         }
     }
-    return prints;
+}
+
+// Each band's ops in order, sorted into `scratch` by counting.
+void sort_into_bands(const std::vector<CanvasOp>& ops, int band_rows, int bands, CanvasScratch* scratch) {
+    auto& starts = scratch->band_starts;
+    starts.assign(static_cast<std::size_t>(bands) + 1, 0);
+    int first = 0, last = 0;
+    for (const CanvasOp& op : ops) {
+        bands_of(op, band_rows, bands, &first, &last);
+        for (int b = first; b <= last; ++b) ++starts[static_cast<std::size_t>(b) + 1];
+    }
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    scratch->band_ops.resize(starts.back());
+    std::vector<std::uint32_t>& at = scratch->band_ops;
+    // Fills each band's part from its start, keeping the ops' order; the
+    // starts are put back after.
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        bands_of(ops[i], band_rows, bands, &first, &last);
+        for (int b = first; b <= last; ++b) at[starts[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
+    }
+    for (std::size_t b = starts.size() - 1; b > 0; --b) starts[b] = starts[b - 1];
+    starts[0] = 0;
 }
 
 }  // namespace
 
-int Canvas::draw(const std::vector<CanvasOp>& ops, int band_rows, std::vector<std::uint32_t>* scratch,
+int Canvas::draw(const std::vector<CanvasOp>& ops, int band_rows, CanvasScratch* scratch,
                  std::vector<std::uint64_t>* prints) {
     assert(band_rows > 0);
-    scratch->resize(static_cast<std::size_t>(width_) * band_rows);
+    scratch->band.resize(static_cast<std::size_t>(width_) * band_rows);
     const int bands = (height_ + band_rows - 1) / band_rows;
     const int columns = (width_ + kTileColumns - 1) / kTileColumns;
-    std::vector<std::uint64_t> now;
-    if (prints) now = tile_prints(ops, band_rows, bands, columns);
+    sort_into_bands(ops, band_rows, bands, scratch);
+    std::vector<std::uint64_t>& now = scratch->prints;
+    if (prints) tile_prints(ops, band_rows, bands, columns, now);
     // A list that does not paint its pixels afresh would blend over its own
     // last picture: only one that starts by filling the canvas (a frame
     // does) may leave tiles as they are.
@@ -386,7 +420,7 @@ int Canvas::draw(const std::vector<CanvasOp>& ops, int band_rows, std::vector<st
             first = end;
             const PixelRect area{left, top, right - left, bottom - top};
             // The area's rows, at their own coordinates, in the scratch rows.
-            Canvas band(scratch->data(), width_, height_, width_);
+            Canvas band(scratch->band.data(), width_, height_, width_);
             band.first_row_ = top;
             auto area_clip = [&](PixelRect r) {
                 const int x0 = std::max(r.x, left), x1 = std::min(r.x + r.w, right);
@@ -400,7 +434,10 @@ int Canvas::draw(const std::vector<CanvasOp>& ops, int band_rows, std::vector<st
             if (!starts_by_filling(ops, area)) {
                 for (int y = top; y < bottom; ++y) std::memcpy(band.at(left, y), at(left, y), row_bytes);
             }
-            for (const CanvasOp& op : ops) {
+            const std::uint32_t* in_band = scratch->band_ops.data();
+            for (auto i = scratch->band_starts[static_cast<std::size_t>(band_index)];
+                 i < scratch->band_starts[static_cast<std::size_t>(band_index) + 1]; ++i) {
+                const CanvasOp& op = ops[in_band[i]];
                 if (op.kind == CanvasOp::Kind::clip) {
                     area_clip(op.dst);
                     continue;
@@ -421,7 +458,7 @@ int Canvas::draw(const std::vector<CanvasOp>& ops, int band_rows, std::vector<st
 #if defined(__SSE2__)
     _mm_sfence();  // the streamed rows are in the frame before it is shown
 #endif
-    if (prints) *prints = std::move(now);
+    if (prints) std::swap(*prints, now);
     return drawn;
 }
 

@@ -58,6 +58,15 @@ struct CanvasOp {
     std::uint8_t alpha = 255;
 };
 
+// What Canvas::draw works in, kept by the caller from frame to frame so
+// that drawing a frame allocates nothing.
+struct CanvasScratch {
+    std::vector<std::uint32_t> band;         // the pixels of the band being drawn
+    std::vector<std::uint32_t> band_ops;     // per band, the ops that reach it, in order...
+    std::vector<std::uint32_t> band_starts;  // ...from band_ops[band_starts[b]] to band_ops[band_starts[b + 1]]
+    std::vector<std::uint64_t> prints;       // this frame's tile prints
+};
+
 class Canvas {
 public:
     static constexpr int kTileColumns = 64;
@@ -88,7 +97,7 @@ public:
     // blended, instead of the whole frame being filled and then read again.
     // The same pixels as drawing the list in one go. A clip in the list
     // holds until the next one; the canvas's clip is the whole canvas after.
-    // `scratch` holds a band (kept by the caller from frame to frame).
+    // `scratch` is kept by the caller from frame to frame.
     //
     // With `prints`, a tile (kTileColumns wide, a band high) whose
     // drawings are the same as when the prints were made (the same
@@ -98,7 +107,7 @@ public:
     // (a new picture has a new serial), so the same drawings are the same
     // pixels. Only a list that starts by filling the whole canvas (a frame
     // does) leaves tiles; any other is drawn whole. Returns the tiles drawn.
-    int draw(const std::vector<CanvasOp>& ops, int band_rows, std::vector<std::uint32_t>* scratch,
+    int draw(const std::vector<CanvasOp>& ops, int band_rows, CanvasScratch* scratch,
              std::vector<std::uint64_t>* prints = nullptr);
 
     // `src` of the image at w x h, as copy_scaled would draw it unmirrored

@@ -212,13 +212,13 @@ TEST(Canvas, ADrawnListIsTheSameInBandsOfAnyHeight) {
     }
     for (int band : {1, 7, 32, 100}) {
         std::vector<std::uint32_t> frame(expected.size(), 0x12345678u);
-        std::vector<std::uint32_t> scratch;
+        rt::CanvasScratch scratch;
         Canvas(frame.data(), kW, kH, kW).draw(ops, band, &scratch);
         ASSERT_EQ(frame, expected) << "bands of " << band;
     }
     // A list that does not start by filling everything keeps what is there.
     std::vector<std::uint32_t> frame(expected.size(), 0xff00ff00u);
-    std::vector<std::uint32_t> scratch;
+    rt::CanvasScratch scratch;
     const std::vector<CanvasOp> one{ops[5]};
     Canvas(frame.data(), kW, kH, kW).draw(one, 16, &scratch);
     EXPECT_EQ(frame[0], 0xff00ff00u);
@@ -246,11 +246,13 @@ TEST(Canvas, BandsWithTheSameDrawingsAreLeftAndTheRestRedrawn) {
         return ops;
     };
     auto fresh = [&](const std::vector<CanvasOp>& ops) {
-        std::vector<std::uint32_t> frame(static_cast<std::size_t>(kW) * kH), scratch;
+        std::vector<std::uint32_t> frame(static_cast<std::size_t>(kW) * kH);
+        rt::CanvasScratch scratch;
         Canvas(frame.data(), kW, kH, kW).draw(ops, kBand, &scratch);
         return frame;
     };
-    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kW) * kH), scratch;
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kW) * kH);
+        rt::CanvasScratch scratch;
     std::vector<std::uint64_t> prints;
     Canvas canvas(frame.data(), kW, kH, kW);
     EXPECT_EQ(canvas.draw(list(20, b), kBand, &scratch, &prints), 4);  // no prints yet: every band
@@ -295,7 +297,8 @@ TEST(Canvas, OnlyTheChangedTilesOfABandAreDrawn) {
         return ops;
     };
     const std::vector<std::uint32_t> background = random_frame(kW, kH, rng);
-    std::vector<std::uint32_t> frame = background, scratch;
+    std::vector<std::uint32_t> frame = background;
+    rt::CanvasScratch scratch;
     std::vector<std::uint64_t> prints;
     Canvas canvas(frame.data(), kW, kH, kW);
     EXPECT_EQ(canvas.draw(list(70), 32, &scratch, &prints), 3);

@@ -446,8 +446,8 @@ std::optional<std::string> SdlRenderer::save_png(rt::World& world, const std::st
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kViewWidth) * kViewHeight);
         std::vector<rt::CanvasOp> ops;
         draw_scene(DrawOutput{nullptr, &ops, nullptr}, world, whole);
-        std::vector<std::uint32_t> band;
-        rt::Canvas(pixels.data(), kViewWidth, kViewHeight, kViewWidth).draw(ops, kBandRows, &band);
+        rt::CanvasScratch scratch;
+        rt::Canvas(pixels.data(), kViewWidth, kViewHeight, kViewWidth).draw(ops, kBandRows, &scratch);
         if (SDL_ConvertPixels(kViewWidth, kViewHeight, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kViewWidth * 4,
                               SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
             error = failed + SDL_GetError();

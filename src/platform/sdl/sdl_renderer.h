@@ -104,7 +104,7 @@ private:
     bool frame_converted_ = false;
     ScaledPictures scaled_;  // the window's; a screenshot scales its own
     std::vector<rt::CanvasOp> ops_;  // the frame's drawings, kept for their room
-    std::vector<std::uint32_t> band_;  // the canvas's rows being drawn
+    rt::CanvasScratch band_;  // what the canvas draws the window in
     // The prints of the bands drawn last into the framebuffer (rt::Canvas::draw),
     // and which framebuffer that was: an unchanged band is not drawn again.
     std::vector<std::uint64_t> prints_;
