@@ -75,7 +75,11 @@ SdlText::Entry& SdlText::lines_of(SDL_Renderer* renderer, TTF_Font* font, const 
     for (const auto& text : wrap(font, cmd.text, cmd.wrap_width)) {
         Picture line;
         SDL_Surface* rendered = text.empty() ? nullptr : TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-        SDL_Surface* s = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        // SDL2_ttf's blended text is ARGB8888 already; anything else is converted.
+        const bool argb = rendered && rendered->format->format == SDL_PIXELFORMAT_ARGB8888;
+        SDL_Surface* converted =
+            rendered && !argb ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_Surface* s = argb ? rendered : converted;
         if (s && s->w > 0 && s->h > 0) {
             std::vector<std::uint32_t> pixels(static_cast<std::size_t>(s->w) * s->h);
             for (int y = 0; y < s->h; ++y)
@@ -85,7 +89,7 @@ SdlText::Entry& SdlText::lines_of(SDL_Renderer* renderer, TTF_Font* font, const 
             std::string error;  // a line that cannot be made is left out
             if (auto made = make_picture(renderer, s->w, s->h, std::move(pixels), &error)) line = std::move(*made);
         }
-        SDL_FreeSurface(s);
+        SDL_FreeSurface(converted);
         SDL_FreeSurface(rendered);
         entry.lines.push_back(std::move(line));
     }
