@@ -1,7 +1,8 @@
 // Drawing in software into 32-bit pixels: a window's framebuffer or a
 // picture. What the draw list needs and nothing more: opaque fills, rectangles
 // blended at an alpha, and images copied pixel for pixel or scaled, mirrored,
-// tinted and faded, all clipped to one rectangle.
+// tinted and faded, all clipped to one rectangle. A frame's list of these is
+// drawn by canvas_list.h.
 //
 // Pixels are ARGB8888 as numbers (alpha in the top byte). Images are
 // premultiplied (each colour already times its alpha), so a pixel blends as
@@ -46,37 +47,16 @@ struct ImageLook {
     std::uint8_t alpha = 255;
 };
 
-// One drawing of a frame's list, kept to be drawn band by band.
-struct CanvasOp {
-    enum class Kind : std::uint8_t { clip, fill, blend, copy, copy_scaled };
-    Kind kind = Kind::fill;
-    PixelRect dst;                     // the clip, or the area drawn (at its top-left for a copy)
-    const PixelImage* image = nullptr;  // copies
-    PixelRect src;
-    ImageLook look;
-    Color color;                        // fills and blends
-    std::uint8_t alpha = 255;
-};
-
-// What Canvas::draw works in, kept by the caller from frame to frame so
-// that drawing a frame allocates nothing.
-struct CanvasScratch {
-    std::vector<std::uint32_t> band;         // the pixels of the band being drawn
-    std::vector<std::uint32_t> band_ops;     // per band, the ops that reach it, in order...
-    std::vector<std::uint32_t> band_starts;  // ...from band_ops[band_starts[b]] to band_ops[band_starts[b + 1]]
-    std::vector<std::uint64_t> prints;       // this frame's tile prints
-};
-
 class Canvas {
 public:
-    static constexpr int kTileColumns = 64;
-
-    // `pitch` is the distance between rows, in pixels.
-    Canvas(std::uint32_t* pixels, int width, int height, int pitch);
+    // `pitch` is the distance between rows, in pixels. `pixels` holds the
+    // rows from `first_row` on (a band's own rows, drawn at their place).
+    Canvas(std::uint32_t* pixels, int width, int height, int pitch, int first_row = 0);
 
     int width() const { return width_; }
     int height() const { return height_; }
     const std::uint32_t* row(int y) const { return pixels_ + static_cast<std::ptrdiff_t>(y - first_row_) * pitch_; }
+    std::uint32_t* pixel(int x, int y) { return pixels_ + static_cast<std::ptrdiff_t>(y - first_row_) * pitch_ + x; }
 
     // Nothing is drawn outside this rectangle (the whole canvas at first).
     void set_clip(PixelRect clip);
@@ -92,24 +72,6 @@ public:
     // the four source pixels nearest its centre.
     void copy_scaled(const PixelImage& image, PixelRect src, PixelRect dst, const ImageLook& look);
 
-    // Draws the list in bands of `band_rows` rows, each band whole before
-    // the next: its pixels stay in the cache while everything over them is
-    // blended, instead of the whole frame being filled and then read again.
-    // The same pixels as drawing the list in one go. A clip in the list
-    // holds until the next one; the canvas's clip is the whole canvas after.
-    // `scratch` is kept by the caller from frame to frame.
-    //
-    // With `prints`, a tile (kTileColumns wide, a band high) whose
-    // drawings are the same as when the prints were made (the same
-    // pictures, places, looks and clips) is left as it is: give the prints
-    // of the list drawn last into these pixels, or empty ones to draw every
-    // tile; they are the new list's after. A picture's pixels never change
-    // (a new picture has a new serial), so the same drawings are the same
-    // pixels. Only a list that starts by filling the whole canvas (a frame
-    // does) leaves tiles; any other is drawn whole. Returns the tiles drawn.
-    int draw(const std::vector<CanvasOp>& ops, int band_rows, CanvasScratch* scratch,
-             std::vector<std::uint64_t>* prints = nullptr);
-
     // `src` of the image at w x h, as copy_scaled would draw it unmirrored
     // at full opacity over clear pixels.
     static PixelImage scaled(const PixelImage& image, PixelRect src, int w, int h);
@@ -117,11 +79,10 @@ public:
 private:
     // `r` cut to the clip; false when nothing is left.
     bool clipped(PixelRect* r) const;
-    std::uint32_t* at(int x, int y) { return pixels_ + static_cast<std::ptrdiff_t>(y - first_row_) * pitch_ + x; }
 
     std::uint32_t* pixels_;
     int width_, height_, pitch_;
-    int first_row_ = 0;  // the row `pixels_` holds: a band's scratch rows hold only it and those after
+    int first_row_;  // the row `pixels_` starts at
     PixelRect clip_;
 };
 

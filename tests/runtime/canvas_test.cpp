@@ -1,7 +1,7 @@
 // The software canvas: copies (pixel for pixel, mirrored, tinted, faded,
 // past the clip), scaled copies, fills and blends, and a list drawn band by
 // band, each against the plain per-pixel arithmetic.
-#include "runtime/canvas.h"
+#include "runtime/canvas_list.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 namespace {
 
 using rt::Canvas;
+using rt::draw_in_bands;
 using rt::CanvasOp;
 using rt::ImageLook;
 using rt::PixelImage;
@@ -213,14 +214,14 @@ TEST(Canvas, ADrawnListIsTheSameInBandsOfAnyHeight) {
     for (int band : {1, 7, 32, 100}) {
         std::vector<std::uint32_t> frame(expected.size(), 0x12345678u);
         rt::CanvasScratch scratch;
-        Canvas(frame.data(), kW, kH, kW).draw(ops, band, &scratch);
+        draw_in_bands(Canvas(frame.data(), kW, kH, kW), ops, band, &scratch);
         ASSERT_EQ(frame, expected) << "bands of " << band;
     }
     // A list that does not start by filling everything keeps what is there.
     std::vector<std::uint32_t> frame(expected.size(), 0xff00ff00u);
     rt::CanvasScratch scratch;
     const std::vector<CanvasOp> one{ops[5]};
-    Canvas(frame.data(), kW, kH, kW).draw(one, 16, &scratch);
+    draw_in_bands(Canvas(frame.data(), kW, kH, kW), one, 16, &scratch);
     EXPECT_EQ(frame[0], 0xff00ff00u);
 }
 
@@ -248,31 +249,31 @@ TEST(Canvas, BandsWithTheSameDrawingsAreLeftAndTheRestRedrawn) {
     auto fresh = [&](const std::vector<CanvasOp>& ops) {
         std::vector<std::uint32_t> frame(static_cast<std::size_t>(kW) * kH);
         rt::CanvasScratch scratch;
-        Canvas(frame.data(), kW, kH, kW).draw(ops, kBand, &scratch);
+        draw_in_bands(Canvas(frame.data(), kW, kH, kW), ops, kBand, &scratch);
         return frame;
     };
     std::vector<std::uint32_t> frame(static_cast<std::size_t>(kW) * kH);
         rt::CanvasScratch scratch;
     std::vector<std::uint64_t> prints;
     Canvas canvas(frame.data(), kW, kH, kW);
-    EXPECT_EQ(canvas.draw(list(20, b), kBand, &scratch, &prints), 4);  // no prints yet: every band
-    EXPECT_EQ(canvas.draw(list(20, b), kBand, &scratch, &prints), 0);
+    EXPECT_EQ(draw_in_bands(canvas, list(20, b), kBand, &scratch, &prints), 4);  // no prints yet: every band
+    EXPECT_EQ(draw_in_bands(canvas, list(20, b), kBand, &scratch, &prints), 0);
     // One copy moves from the second band across the third and fourth.
-    EXPECT_EQ(canvas.draw(list(44, b), kBand, &scratch, &prints), 3);
+    EXPECT_EQ(draw_in_bands(canvas, list(44, b), kBand, &scratch, &prints), 3);
     EXPECT_EQ(frame, fresh(list(44, b)));
     // Another picture in the same place: a new serial, so its band is drawn.
     const PixelImage c = random_image(9, 9, rng);
-    EXPECT_EQ(canvas.draw(list(44, c), kBand, &scratch, &prints), 1);
+    EXPECT_EQ(draw_in_bands(canvas, list(44, c), kBand, &scratch, &prints), 1);
     EXPECT_EQ(frame, fresh(list(44, c)));
     // Prints of another size (a new framebuffer) draw everything.
     prints.clear();
-    EXPECT_EQ(canvas.draw(list(44, c), kBand, &scratch, &prints), 4);
+    EXPECT_EQ(draw_in_bands(canvas, list(44, c), kBand, &scratch, &prints), 4);
 }
 
 TEST(Canvas, OnlyTheChangedTilesOfABandAreDrawn) {
     // Three tile columns; a picture moves inside the middle one.
     std::mt19937 rng(9);
-    constexpr int kW = 3 * Canvas::kTileColumns, kH = 20;
+    constexpr int kW = 3 * rt::kTileColumns, kH = 20;
     const PixelImage a = random_image(7, 7, rng), wide = random_image(150, 5, rng);
     auto list = [&](int x) {
         std::vector<CanvasOp> ops;
@@ -301,16 +302,16 @@ TEST(Canvas, OnlyTheChangedTilesOfABandAreDrawn) {
     rt::CanvasScratch scratch;
     std::vector<std::uint64_t> prints;
     Canvas canvas(frame.data(), kW, kH, kW);
-    EXPECT_EQ(canvas.draw(list(70), 32, &scratch, &prints), 3);
-    EXPECT_EQ(canvas.draw(list(90), 32, &scratch, &prints), 1);
+    EXPECT_EQ(draw_in_bands(canvas, list(70), 32, &scratch, &prints), 3);
+    EXPECT_EQ(draw_in_bands(canvas, list(90), 32, &scratch, &prints), 1);
     std::vector<std::uint32_t> expected = background;
-    Canvas(expected.data(), kW, kH, kW).draw(list(90), 32, &scratch);
+    draw_in_bands(Canvas(expected.data(), kW, kH, kW), list(90), 32, &scratch);
     EXPECT_EQ(frame, expected);
     // Without a fill first, every tile is drawn whatever the prints say.
     std::vector<CanvasOp> unfilled = list(90);
     unfilled.erase(unfilled.begin());
-    canvas.draw(unfilled, 32, &scratch, &prints);
-    EXPECT_EQ(canvas.draw(unfilled, 32, &scratch, &prints), 3);
+    draw_in_bands(canvas, unfilled, 32, &scratch, &prints);
+    EXPECT_EQ(draw_in_bands(canvas, unfilled, 32, &scratch, &prints), 3);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/canvas.h"
+#include "runtime/canvas_list.h"
 #include "runtime/rooms.h"
 #include "runtime/types.h"
 

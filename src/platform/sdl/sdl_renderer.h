@@ -11,21 +11,11 @@
 #include <vector>
 
 #include "platform/sdl/asset_loader.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_text.h"
 #include "runtime/world.h"
 
 namespace platform {
-
-// "auto", "software" or "accelerated": the option, else TOMBLEWUSK_RENDERER,
-// else auto.
-std::string renderer_choice(const std::string& option);
-
-// For the auto choice, starts asking which GL implementation SDL's GL
-// renderers would run on, in a child process: loading a software GL costs
-// tens of megabytes that a software-drawn game never gives back. Call while
-// the process has one thread, before SDL starts; SdlRenderer::open takes the
-// answer.
-void start_gl_probe(const std::string& renderer_option);
 
 class SdlRenderer {
 public:
