@@ -257,6 +257,7 @@ std::optional<std::pair<int, DecodedImage>> AssetLoader::take_next_sprite() {
         if (failed_) return std::nullopt;
         bool running = false;
         for (auto& [id, s] : sprites_) {
+            requeue_if_stale(*s);
             if (s->state == State::done) return std::make_pair(id, hand_over(*s));
             running = running || s->state == State::running;
         }
@@ -268,6 +269,15 @@ std::optional<std::pair<int, DecodedImage>> AssetLoader::take_next_sprite() {
             return std::nullopt;
         }
     }
+}
+
+void AssetLoader::requeue_if_stale(Slot& slot) {
+    if (slot.state != State::done || slot.file.kind != Kind::sprite || slot.image.scale == scale_) return;
+    // Decoded at a scale asked for before the last one.
+    release_held(slot);
+    slot.image = DecodedImage{};
+    slot.state = State::queued;
+    work_.notify_one();
 }
 
 void AssetLoader::rescale(double scale) {
@@ -295,13 +305,7 @@ std::optional<std::pair<int, DecodedImage>> AssetLoader::poll_sprite() {
     {
         Lock lock(mutex_);
         for (auto& [id, s] : sprites_) {
-            if (s->state == State::done && s->image.scale != scale_) {
-                // Decoded at a scale asked for before the last one.
-                release_held(*s);
-                s->image = DecodedImage{};
-                s->state = State::queued;
-                work_.notify_one();
-            }
+            requeue_if_stale(*s);
             if (s->state == State::done) {
                 ready = std::make_pair(id, hand_over(*s));
                 break;

@@ -62,6 +62,7 @@ public:
         if (!loading_over_) {
             if (auto failed = finish_loading()) return *failed;
         }
+        renderer_.finish_rescale(assets_);
         report_frames();
         if (auto failed = save_recording()) return *failed;
         return status;
@@ -75,13 +76,15 @@ private:
 
     // For measuring (bench/window_cost.sh, bench/first_frame.sh):
     // TOMBLEWUSK_FRAME_REPORT=1 prints at exit a line with the frames run and
-    // shown and the renderer used, and a line with how long after the
-    // process started the first frame was presented and every file decoded.
+    // shown and the renderer used, the scale the sprites are drawn at, and a
+    // line with how long after the process started the first frame was
+    // presented and every file decoded.
     void report_frames() const {
         const char* report = std::getenv("TOMBLEWUSK_FRAME_REPORT");
         if (!report || std::strcmp(report, "1") != 0) return;
         std::fprintf(stderr, "frames: %ld run, %ld shown; renderer: %s\n", world_.frame(), shown_,
                      renderer_.description().c_str());
+        std::fprintf(stderr, "sprites drawn at scale %s\n", renderer_.sprite_scales().c_str());
         if (shown_ > 0)
             std::fprintf(stderr,
                          "first frame presented %.1f ms after start (process start time; %.1f ms after main); "
@@ -195,12 +198,33 @@ private:
         }
         audio_.sync(world_.sound());
 
+        resize_as_asked();
         while (next_shot_ < shots_.size() && shots_[next_shot_].frame <= world_.frame()) {
             const Screenshot& shot = shots_[next_shot_++];
             if (shot.frame != world_.frame()) continue;
             if (auto e = renderer_.save_png(world_, shot.file)) return fail(*e, 1);
         }
         return std::nullopt;
+    }
+
+    // For tests: TOMBLEWUSK_RESIZE="FRAME:WxH[,FRAME:WxH...]" sets the
+    // window's size after those frames, as a player dragging its edge would.
+    void resize_as_asked() {
+        if (!resizes_read_) {
+            resizes_read_ = true;
+            const char* asked = std::getenv("TOMBLEWUSK_RESIZE");
+            long frame = 0;
+            int w = 0, h = 0, used = 0;
+            for (const char* at = asked ? asked : ""; std::sscanf(at, "%ld:%dx%d%n", &frame, &w, &h, &used) == 3;) {
+                resizes_.push_back({frame, w, h});
+                at += used;
+                if (*at != ',') break;
+                ++at;
+            }
+        }
+        for (const Resize& r : resizes_) {
+            if (r.frame == world_.frame() && r.w > 0 && r.h > 0) SDL_SetWindowSize(window_.get(), r.w, r.h);
+        }
     }
 
     // Keeps a frame's input as a script in screen units of the 1080x1920 view.
@@ -238,6 +262,12 @@ private:
     rt::FrameInput script_input_;
     std::vector<Screenshot> shots_;
     std::size_t next_shot_ = 0;
+    struct Resize {
+        long frame;
+        int w, h;
+    };
+    std::vector<Resize> resizes_;
+    bool resizes_read_ = false;
     SdlWindow window_;
     SdlRenderer renderer_;
     SdlAudio audio_;

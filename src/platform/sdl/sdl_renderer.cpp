@@ -69,6 +69,21 @@ std::string SdlRenderer::description() const {
     return why_.empty() ? d : d + " (" + why_ + ")";
 }
 
+std::string SdlRenderer::sprite_scales() const {
+    std::vector<double> scales;
+    for (const SpriteTexture& t : sprites_) {
+        if (t.picture && std::find(scales.begin(), scales.end(), t.scale) == scales.end()) scales.push_back(t.scale);
+    }
+    std::sort(scales.begin(), scales.end());
+    std::string out;
+    for (double scale : scales) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", scale);
+        out += (out.empty() ? "" : " and ") + std::string(number);
+    }
+    return out.empty() ? "none" : out;
+}
+
 void SdlRenderer::output_size(int* w, int* h) const {
     if (renderer_) {
         SDL_GetRendererOutputSize(renderer_, w, h);
@@ -88,7 +103,8 @@ std::optional<std::string> SdlRenderer::make_texture(rt::SpriteId id, DecodedIma
     std::string error;
     std::optional<Picture> picture = make_picture(renderer_, image.width, image.height, std::move(image.pixels), &error);
     if (!picture) return "sprite image " + image.path + ": " + error;
-    sprites_[static_cast<std::size_t>(id)] = SpriteTexture{std::move(*picture), image.frame_width(), image.height};
+    sprites_[static_cast<std::size_t>(id)] =
+        SpriteTexture{std::move(*picture), image.frame_width(), image.height, image.scale};
     image = DecodedImage{};
     return std::nullopt;
 }
@@ -114,6 +130,10 @@ void SdlRenderer::follow_window_scale(AssetLoader& assets) {
     if (next_scale_ == sprite_scale_ || now - next_scale_since_ < kSettledMs) return;
     sprite_scale_ = next_scale_;
     assets.rescale(sprite_scale_);
+}
+
+void SdlRenderer::finish_rescale(AssetLoader& assets) {
+    while (auto next = assets.take_next_sprite()) make_texture(next->first, next->second);
 }
 
 std::optional<std::string> SdlRenderer::prepare(rt::World& world, AssetLoader& assets) {

@@ -53,6 +53,9 @@ public:
     // again from the loader's kept files and replaced as they come; each
     // frame takes what is ready. Screenshot runs keep them whole instead.
     void follow_window_scale(AssetLoader& assets);
+    // Takes every sprite still being decoded again, waiting for them (at
+    // the end of a run, so that what it reports is what it settled at).
+    void finish_rescale(AssetLoader& assets);
 
     // Any window event (a resize, an expose, a restore) has the next frame
     // drawn whole.
@@ -66,6 +69,9 @@ public:
     std::optional<std::string> save_png(rt::World& world, const std::string& path);
     // The SDL renderer in use, for reports.
     std::string description() const;
+    // The scales the sprites are drawn at, for reports: "0.5", or
+    // "0.5 and 1" while they are being swapped.
+    std::string sprite_scales() const;
 
 private:
     void draw_sprite(const DrawOutput& out, const rt::SpriteRegistry& sprites, const rt::SpriteCmd& cmd,
@@ -84,6 +90,7 @@ private:
     struct SpriteTexture {
         Picture picture;
         int frame_w = 0, frame_h = 0;  // a trimmed frame's size in the picture
+        double scale = 1;              // of the file's own size
     };
 
     SDL_Window* window_ = nullptr;
