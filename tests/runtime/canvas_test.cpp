@@ -58,6 +58,15 @@ std::vector<std::uint32_t> random_frame(int w, int h, std::mt19937& rng) {
     return frame;
 }
 
+// An opaque fill of `area`, as a frame's list starts.
+CanvasOp fill_op(PixelRect area, rt::Color colour) {
+    CanvasOp fill;
+    fill.kind = CanvasOp::Kind::fill;
+    fill.dst = area;
+    fill.color = colour;
+    return fill;
+}
+
 TEST(Canvas, PremultipliedKeepsEachColourAtMostItsAlpha) {
     std::mt19937 rng(1);
     const PixelImage image = random_image(37, 11, rng);
@@ -165,11 +174,7 @@ TEST(Canvas, ADrawnListIsTheSameInBandsOfAnyHeight) {
     clip.kind = CanvasOp::Kind::clip;
     clip.dst = {0, 0, kW, kH};
     add(clip);
-    CanvasOp fill;
-    fill.kind = CanvasOp::Kind::fill;
-    fill.dst = {0, 0, kW, kH};
-    fill.color = {40, 50, 60};
-    add(fill);
+    add(fill_op({0, 0, kW, kH}, {40, 50, 60}));
     std::uniform_int_distribution<int> pos(-10, 60), pick(0, 3), byte(0, 255);
     for (int i = 0; i < 60; ++i) {
         CanvasOp op;
@@ -231,11 +236,7 @@ TEST(Canvas, BandsWithTheSameDrawingsAreLeftAndTheRestRedrawn) {
     PixelImage a = random_image(9, 9, rng), b = random_image(9, 9, rng);
     auto list = [&](int moved_y, const PixelImage& second) {
         std::vector<CanvasOp> ops;
-        CanvasOp fill;
-        fill.kind = CanvasOp::Kind::fill;
-        fill.dst = {0, 0, kW, kH};
-        fill.color = {1, 2, 3};
-        ops.push_back(fill);
+        ops.push_back(fill_op({0, 0, kW, kH}, {1, 2, 3}));
         for (int i = 0; i < 4; ++i) {
             CanvasOp op;
             op.kind = CanvasOp::Kind::copy;
@@ -277,11 +278,7 @@ TEST(Canvas, OnlyTheChangedTilesOfABandAreDrawn) {
     const PixelImage a = random_image(7, 7, rng), wide = random_image(150, 5, rng);
     auto list = [&](int x) {
         std::vector<CanvasOp> ops;
-        CanvasOp fill;
-        fill.kind = CanvasOp::Kind::fill;
-        fill.dst = {0, 0, kW, kH};
-        fill.color = {9, 8, 7};
-        ops.push_back(fill);
+        ops.push_back(fill_op({0, 0, kW, kH}, {9, 8, 7}));
         CanvasOp under;
         under.kind = CanvasOp::Kind::copy;
         under.image = &wide;

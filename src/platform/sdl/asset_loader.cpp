@@ -271,13 +271,16 @@ std::optional<std::pair<int, DecodedImage>> AssetLoader::take_next_sprite() {
     }
 }
 
-void AssetLoader::requeue_if_stale(Slot& slot) {
-    if (slot.state != State::done || slot.file.kind != Kind::sprite || slot.image.scale == scale_) return;
-    // Decoded at a scale asked for before the last one.
-    release_held(slot);
+void AssetLoader::requeue(Slot& slot) {
+    if (slot.state == State::done) release_held(slot);  // a taken one's were released when taken
     slot.image = DecodedImage{};
     slot.state = State::queued;
     work_.notify_one();
+}
+
+void AssetLoader::requeue_if_stale(Slot& slot) {
+    // Decoded at a scale asked for before the last one.
+    if (slot.state == State::done && slot.file.kind == Kind::sprite && slot.image.scale != scale_) requeue(slot);
 }
 
 void AssetLoader::rescale(double scale) {
@@ -286,17 +289,12 @@ void AssetLoader::rescale(double scale) {
     for (auto& [id, s] : sprites_) {
         // A sprite still on its way is decoded at the new scale when it comes
         // (poll_sprite); one that failed before has no file left.
-        if ((s->state == State::taken || s->state == State::done) && !s->file.bytes.empty()) {
-            if (s->state == State::done) release_held(*s);
-            s->image = DecodedImage{};
-            s->state = State::queued;
-        }
+        if ((s->state == State::taken || s->state == State::done) && !s->file.bytes.empty()) requeue(*s);
     }
     if (workers_.empty()) {
         stopping_ = false;
         start_workers(worker_count_);
     }
-    work_.notify_all();
 }
 
 std::optional<std::pair<int, DecodedImage>> AssetLoader::poll_sprite() {

@@ -121,6 +121,7 @@ private:
     bool admits(const Slot& slot) const;
     void release_held(const Slot& slot);  // a sprite's pixels taken or failed
     DecodedImage hand_over(Slot& slot);    // a done sprite, taken (with the lock held)
+    void requeue(Slot& slot);              // a done or taken sprite, to be decoded again
     void requeue_if_stale(Slot& slot);     // a done sprite decoded at a former scale: queued again
     void run(Lock& lock, Slot& slot);
     void wait_for(Lock& lock, Slot& slot);

@@ -62,7 +62,9 @@ public:
         if (!loading_over_) {
             if (auto failed = finish_loading()) return *failed;
         }
-        renderer_.finish_rescale(assets_);
+        // Sprites still being decoded again at a new window scale are taken,
+        // so that the report names the scale the run settled at.
+        renderer_.take_sprites(assets_);
         report_frames();
         if (auto failed = save_recording()) return *failed;
         return status;

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
@@ -15,33 +16,6 @@ namespace {
 // The game's check has held the size to the sprite list's; this bound only
 // keeps the arithmetic below in range.
 constexpr png_uint_32 kMostSide = 1u << 16;
-
-// libpng's simplified reader: the file's own pixels, written straight in the
-// order the textures want.
-std::optional<std::string> decode_whole(const std::string& bytes, DecodedImage* out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        std::string why = image.message;
-        png_image_free(&image);
-        return why;
-    }
-    image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-    if (image.width > kMostSide || image.height > kMostSide) {
-        png_image_free(&image);
-        return "too large to decode";
-    }
-    out->width = static_cast<int>(image.width);
-    out->height = static_cast<int>(image.height);
-    out->pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, out->pixels.data(), 0, nullptr)) {
-        std::string why = image.message;
-        png_image_free(&image);
-        out->pixels = {};
-        return why;
-    }
-    return std::nullopt;
-}
 
 // The reader's input and its last error. libpng leaves a failing call by
 // longjmp, so the functions that call it (read_header, read_rows) hold no
@@ -97,27 +71,28 @@ bool read_header(png_structp png, png_infop info, Header* h) {
     return true;
 }
 
-// The rows into `sink`, through `rows`: one row, or the whole picture when
-// the file is interlaced (each pass fills in every row).
+// The rows through `rows`, which holds one row, or the whole picture when
+// there is no sink (the file's own size) or the file is interlaced (each
+// pass fills in every row); each row into `sink` when there is one.
 bool read_rows(png_structp png, const Header& h, std::uint32_t* rows, rt::StripShrinker* sink) {
     if (setjmp(png_jmpbuf(png))) return false;
     const auto height = static_cast<std::size_t>(h.height);
-    if (h.passes > 1) {
-        for (int pass = 0; pass < h.passes; ++pass) {
-            for (std::size_t y = 0; y < height; ++y) png_read_row(png, reinterpret_cast<png_bytep>(rows + y * h.width), nullptr);
-        }
-        for (std::size_t y = 0; y < height; ++y) sink->add_row(rows + y * h.width);
-    } else {
+    const bool whole = sink == nullptr || h.passes > 1;
+    for (int pass = 0; pass < h.passes; ++pass) {
         for (std::size_t y = 0; y < height; ++y) {
-            png_read_row(png, reinterpret_cast<png_bytep>(rows), nullptr);
-            sink->add_row(rows);
+            std::uint32_t* row = whole ? rows + y * h.width : rows;
+            png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+            if (!whole) sink->add_row(row);
         }
+    }
+    if (sink && whole) {
+        for (std::size_t y = 0; y < height; ++y) sink->add_row(rows + y * h.width);
     }
     png_read_end(png, nullptr);  // the chunks after the image data are checked too
     return true;
 }
 
-std::optional<std::string> decode_shrunk(const std::string& bytes, int frames, double scale, DecodedImage* out) {
+std::optional<std::string> decode(const std::string& bytes, int frames, double scale, DecodedImage* out) {
     PngInput in;
     in.data = reinterpret_cast<const unsigned char*>(bytes.data());
     in.size = bytes.size();
@@ -139,12 +114,20 @@ std::optional<std::string> decode_shrunk(const std::string& bytes, int frames, d
     } else {
         const int frame_w = static_cast<int>(h.width) / frames;
         const int height = static_cast<int>(h.height);
-        out->width = frames * std::min(frame_w, rt::scaled_side(frame_w, scale));
-        out->height = std::min(height, rt::scaled_side(height, scale));
-        out->pixels.assign(static_cast<std::size_t>(out->width) * out->height, 0);
-        rt::StripShrinker sink(frames, frame_w, height, scale, out->pixels.data());
-        std::vector<std::uint32_t> rows(static_cast<std::size_t>(h.width) * (h.passes > 1 ? h.height : 1));
-        if (!read_rows(png, h, rows.data(), &sink)) why = in.why;
+        if (scale >= 1) {
+            // The file's own pixels, read straight into place.
+            out->width = static_cast<int>(h.width);
+            out->height = height;
+            out->pixels.resize(static_cast<std::size_t>(h.width) * h.height);
+            if (!read_rows(png, h, out->pixels.data(), nullptr)) why = in.why;
+        } else {
+            out->width = frames * std::min(frame_w, rt::scaled_side(frame_w, scale));
+            out->height = std::min(height, rt::scaled_side(height, scale));
+            out->pixels.assign(static_cast<std::size_t>(out->width) * out->height, 0);
+            rt::StripShrinker sink(frames, frame_w, height, scale, out->pixels.data());
+            std::vector<std::uint32_t> rows(static_cast<std::size_t>(h.width) * (h.passes > 1 ? h.height : 1));
+            if (!read_rows(png, h, rows.data(), &sink)) why = in.why;
+        }
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (why) out->pixels = {};
@@ -155,12 +138,8 @@ std::optional<std::string> decode_shrunk(const std::string& bytes, int frames, d
 
 std::optional<std::string> decode_png(const std::string& bytes, int frames, double scale, DecodedImage* out) {
     out->frames = frames > 0 ? frames : 1;
-    if (scale >= 1) {
-        out->scale = 1;
-        return decode_whole(bytes, out);
-    }
-    out->scale = scale;
-    return decode_shrunk(bytes, out->frames, scale, out);
+    out->scale = std::min(scale, 1.0);
+    return decode(bytes, out->frames, out->scale, out);
 }
 
 }  // namespace platform

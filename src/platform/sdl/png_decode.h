@@ -21,10 +21,11 @@ struct DecodedImage {
     int frame_width() const { return frames > 0 ? width / frames : width; }
 };
 
-// Decodes a PNG holding `frames` frames side by side. At scale 1 the pixels
-// are the file's; below it each frame is shrunk (rt::StripShrinker) while the
-// rows are read, so the whole picture is never held. The reason on failure:
-// libpng checks every chunk and the whole image data.
+// Decodes a PNG holding `frames` frames side by side, row by row with
+// libpng. At scale 1 the pixels are the file's; below it each frame is shrunk
+// (rt::StripShrinker) while the rows are read, so the whole picture is never
+// held. The reason on failure: libpng checks every chunk and the whole image
+// data.
 std::optional<std::string> decode_png(const std::string& bytes, int frames, double scale, DecodedImage* out);
 
 }  // namespace platform

@@ -132,10 +132,6 @@ void SdlRenderer::follow_window_scale(AssetLoader& assets) {
     assets.rescale(sprite_scale_);
 }
 
-void SdlRenderer::finish_rescale(AssetLoader& assets) {
-    while (auto next = assets.take_next_sprite()) make_texture(next->first, next->second);
-}
-
 std::optional<std::string> SdlRenderer::prepare(rt::World& world, AssetLoader& assets) {
     for (const rt::DrawCmd& cmd : world.draw_list().commands()) {
         rt::SpriteId id = rt::kNoSprite;

@@ -42,9 +42,10 @@ public:
     // none yet, waiting for their pixels; the line naming the first file
     // that did not decode, or a texture that could not be made.
     std::optional<std::string> prepare(rt::World& world, AssetLoader& assets);
-    // Makes a texture of every sprite that has none, each as soon as it is
-    // decoded; stops early when a file did not decode (AssetLoader::wait_all
-    // names it). The line when a texture cannot be made.
+    // Makes a texture of every sprite that has none or is being decoded
+    // again, each as soon as it is decoded; stops early when a file did not
+    // decode (AssetLoader::wait_all names it). The line when a texture
+    // cannot be made.
     std::optional<std::string> take_sprites(AssetLoader& assets);
 
     // Sprites are kept at the scale the window shows them at (at most 1),
@@ -53,9 +54,6 @@ public:
     // again from the loader's kept files and replaced as they come; each
     // frame takes what is ready. Screenshot runs keep them whole instead.
     void follow_window_scale(AssetLoader& assets);
-    // Takes every sprite still being decoded again, waiting for them (at
-    // the end of a run, so that what it reports is what it settled at).
-    void finish_rescale(AssetLoader& assets);
 
     // Any window event (a resize, an expose, a restore) has the next frame
     // drawn whole.
