@@ -8,7 +8,7 @@
 
 #include "bench_setup.h"
 #include "runtime/save_store.h"
-#include "screens/save_file.h"
+#include "core/save_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/play_controller.h"
 #include "core/play_room.h"
 #include "core/play_scripts.h"
-#include "variants/variants.h"
+#include "modes/mode_table.h"
 #include "core/register_kinds.h"
 #include "runtime/runtime.h"
 

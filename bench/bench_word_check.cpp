@@ -4,7 +4,7 @@
 
 #include "bench_setup.h"
 #include "core/mode_step.h"
-#include "variants/variants.h"
+#include "modes/mode_table.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/playfield.h"
 #include "core/sounds.h"
 #include "runtime/world.h"
-#include "screens/save_file.h"
+#include "core/save_file.h"
 
 namespace game {
 

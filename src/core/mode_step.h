@@ -69,6 +69,11 @@ inline void search_only(StepRules& rules, int shortest, int longest) {
     }
 }
 
+// Flat points: every accepted window word scores the same, whatever its
+// length (flat points and backward reading).
+constexpr double kFlatPoints = 25;
+inline double flat_window_points(const PlayController&, const WordWindow&) { return kFlatPoints; }
+
 // The normal step with the given rules.
 void run_mode_step(PlayController& pc, rt::World& w, const StepRules& rules);
 

@@ -6,7 +6,7 @@
 #include "core/play_room.h"
 #include "core/play_scripts.h"
 #include "core/sounds.h"
-#include "screens/save_file.h"
+#include "core/save_file.h"
 
 namespace game {
 

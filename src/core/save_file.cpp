@@ -1,4 +1,4 @@
-#include "screens/save_file.h"
+#include "core/save_file.h"
 
 namespace game {
 

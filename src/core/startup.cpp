@@ -6,7 +6,7 @@
 #include "core/play_room.h"
 #include "runtime/text_file.h"
 #include "runtime/world.h"
-#include "screens/save_file.h"
+#include "core/save_file.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "challenges/letters/letter_challenges.h"
 #include "core/globals.h"
 #include "core/play_scripts.h"
-#include "variants/flat_points.h"
+#include "modes/mode_table.h"
 #include "variants/variants.h"
 
 namespace game {

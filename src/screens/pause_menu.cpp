@@ -3,7 +3,7 @@
 #include "core/objects.h"
 #include "core/play_controller.h"
 #include "core/play_room.h"
-#include "screens/save_file.h"
+#include "core/save_file.h"
 #include "screens/screen_common.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "screens/screen_common.h"
 
 #include "core/format.h"
-#include "screens/save_file.h"
+#include "core/save_file.h"
 
 namespace game {
 

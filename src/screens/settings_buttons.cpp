@@ -1,7 +1,7 @@
 #include "screens/settings_buttons.h"
 
 #include "core/objects.h"
-#include "screens/save_file.h"
+#include "core/save_file.h"
 #include "screens/screen_common.h"
 
 namespace game {

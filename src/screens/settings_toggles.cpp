@@ -2,7 +2,7 @@
 
 #include "core/objects.h"
 #include "screens/pause_menu.h"
-#include "screens/save_file.h"
+#include "core/save_file.h"
 #include "screens/screen_common.h"
 
 namespace game {

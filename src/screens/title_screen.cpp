@@ -8,7 +8,7 @@
 #include "core/play_room.h"
 #include "core/playfield.h"
 #include "core/startup.h"
-#include "screens/save_file.h"
+#include "core/save_file.h"
 #include "screens/screen_common.h"
 
 namespace game {

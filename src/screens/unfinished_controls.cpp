@@ -6,7 +6,7 @@
 #include "core/format.h"
 #include "core/objects.h"
 #include "core/play_controller.h"
-#include "screens/save_file.h"
+#include "core/save_file.h"
 #include "screens/screen_common.h"
 
 namespace game {

@@ -1,4 +1,5 @@
-#include "variants/flat_points.h"
+// Mode 31: every accepted word scores the flat points.
+#include "variants/variants.h"
 
 namespace game {
 

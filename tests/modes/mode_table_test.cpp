@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "core/play_controller.h"
 #include "core/play_scripts.h"
-#include "variants/variants.h"
+#include "modes/mode_table.h"
 
 namespace game {
 namespace {

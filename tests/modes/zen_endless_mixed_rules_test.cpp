@@ -12,6 +12,7 @@
 #include "core/mode_step.h"
 #include "core/play_scripts.h"
 #include "support/mode_board.h"
+#include "variants/variants.h"
 
 namespace game {
 namespace {

@@ -15,7 +15,7 @@
 #include "runtime/ini.h"
 #include "runtime/save_store.h"
 #include "runtime/world.h"
-#include "screens/save_file.h"
+#include "core/save_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/play_scripts.h"
 #include "runtime/text_file.h"
 #include "support/play_field.h"
-#include "variants/variants.h"
+#include "modes/mode_table.h"
 
 namespace test_support {
 

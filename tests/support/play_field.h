@@ -22,7 +22,7 @@
 #include "core/register_kinds.h"
 #include "core/startup.h"
 #include "runtime/runtime.h"
-#include "screens/save_file.h"
+#include "core/save_file.h"
 
 namespace test_support {
 

@@ -17,11 +17,11 @@
 #include "core/globals.h"
 #include "core/objects.h"
 #include "core/play_scripts.h"
-#include "variants/variants.h"
+#include "modes/mode_table.h"
 #include "core/register_kinds.h"
 #include "runtime/runtime.h"
 #include "screens/register_screens.h"
-#include "screens/save_file.h"
+#include "core/save_file.h"
 
 namespace screens_test {
 

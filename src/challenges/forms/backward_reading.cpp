@@ -1,7 +1,6 @@
 // Mode 26: every window is read from its rightmost cell to its leftmost, and
 // every accepted word scores the flat points.
 #include "challenges/forms/form_challenges.h"
-#include "variants/flat_points.h"
 
 namespace game {
 
