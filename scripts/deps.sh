@@ -1,8 +1,10 @@
 # Sourced by scripts/play and scripts/test: makes sure the Debian packages the
 # build needs are installed. As root it installs what is missing; otherwise it
 # prints the exact apt-get line and stops.
-GAME_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev)
-GAME_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang libclang-rt-14-dev)
+# The game (scripts/play); its front end decodes the sprites with libpng.
+GAME_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev)
+# The tests, benchmarks and fuzzers besides (scripts/test).
+GAME_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 
 game_ensure_packages() {
     local missing=()
