@@ -211,8 +211,9 @@ std::optional<std::string> install(rt::World& world, const StartOptions& options
         if (world.room_index_of(options.start_room) < 0) {
             return "error: no room named " + options.start_room;
         }
-        if (options.start_mode < -1 || options.start_mode > kEndlessMode) {
-            return "error: mode " + std::to_string(options.start_mode) + " is not 0 to 52";
+        if (options.start_mode != -1 && !is_mode(options.start_mode)) {
+            return "error: mode " + std::to_string(options.start_mode) + " is not 0 to " +
+                   std::to_string(kModeCount - 1);
         }
     }
     // Nothing has started yet, and nothing fails from here on.

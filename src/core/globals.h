@@ -4,17 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/mode_facts.h"
 #include "core/tile_index.h"
 #include "core/word_lookup.h"
 #include "runtime/world.h"
 
 namespace game {
-
-// The modes: normal, the challenges 1..kChallenges, Zen and Endless.
-constexpr int kNormalMode = 0;
-constexpr int kChallenges = 50;
-constexpr int kZenMode = 51;
-constexpr int kEndlessMode = 52;
 
 struct Game {
     int mode = kNormalMode;

@@ -1,6 +1,5 @@
 #include "core/play_controller.h"
 
-
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/play_room.h"
@@ -110,23 +109,6 @@ std::string modevar_text(const ModeState& state) {
 std::string modevar1_text(const ModeState& state) {
     if (!state.cycle_letter.empty()) return state.cycle_letter;
     return std::to_string(state.burst_frames_left);
-}
-
-const std::string& mode_title(int mode) {
-    static const std::string titles[kEndlessMode + 1] = {
-        " ", "Easy E", "ChallengED", "Two Too Easy", "T Time", "Drying Up", "A Game", "Oh Boy",
-        "StarT Time", "I On The Prize", "Nice and EAsy", "E Theme Game", "eNgaging assigNmeNt",
-        "No Repeats", "Go Through It All", "Short Stuff", "Getting Long", "Super S",
-        "Really Jolly Rally", "Hahahah", "This Bonus Fuss", "RRRRev It Up", "All A Agony",
-        "4 Square", "worD", "Is -is- In It?", "sdrawkcaB", "unLimit the L",
-        "Cross Your T's And Dot Your I's", "See All These C's", "Rain Storm",
-        "Length Doesn't Matter", "All for You", "I Owe You", "Many M's", "Big Boys",
-        "Utter Overachiever", "Wild Words", "Savory Start", "Fun Spawn Rain Game",
-        "Short to Long and Repeat", "Full of Fury", "Starting Cycle", "Good Game",
-        "Mind Your P's and Q's", "It's On", "Why Me?", "It's Raining Men!", "Bravo!",
-        "V is for Verbs", "Some of Everything!", "Zen Mode", "Endless Mode"};
-    static const std::string none;
-    return mode >= 0 && mode <= kEndlessMode ? titles[mode] : none;
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mode_facts.h"
 #include "core/objects.h"
 #include "runtime/instance.h"
 
@@ -78,8 +79,5 @@ struct PlayController : rt::Instance {
     void on_drag_start_anywhere(rt::World& w) override;
     void on_drag_end_anywhere(rt::World& w) override;
 };
-
-// The banner title of a mode (0..52); mode 0's is one blank.
-const std::string& mode_title(int mode);
 
 }  // namespace game

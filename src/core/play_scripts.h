@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 
+#include "core/mode_facts.h"
 #include "core/play_controller.h"
 #include "runtime/world.h"
 
@@ -16,7 +17,7 @@ constexpr int scr_spawn = 1;
 constexpr int scr_delete = 2;
 constexpr int scr_time = 3;
 constexpr int kFirstModeScript = 4;
-constexpr int kPlayScriptCount = 57;
+constexpr int kPlayScriptCount = kFirstModeScript + kModeCount;
 constexpr int step_script_of_mode(int mode) { return mode + kFirstModeScript; }
 
 // Entries not registered are absent.

@@ -15,8 +15,6 @@ namespace game {
 
 namespace {
 
-constexpr int kMixedChallenge = 50;
-
 using RulesTable = std::array<std::optional<StepRules>, kEndlessMode + 1>;
 
 const RulesTable& rules_table() {

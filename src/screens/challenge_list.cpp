@@ -24,68 +24,11 @@ constexpr int kUnlockedCardFrame = 1;
 
 }  // namespace
 
-const std::string& challenge_sentence(int challenge) {
-    static const std::string sentences[kChallenges + 1] = {
-        "",
-        "Only words with the letter 'E' will be accepted!",
-        "Only words that end in 'ED' will be accepted!",
-        "Two Letter words will not be accepted!",
-        "Only words with the letter 'T' will be accepted!",
-        "Random letters will disappear!",
-        "Only words with the letter 'A' will be accepted!",
-        "Only words with the letter 'O' will be accepted!",
-        "Only words beginning with the letter 'T' will be accepted!",
-        "Only words with the letter 'I' will be accepted",
-        "Only A's and E's will spawn for vowels!",
-        "Only words ending in 'E' will be accepted!",
-        "Only words with the letter 'N' will be accepted!",
-        "Words can't be repeated!",
-        "To be accepted, word must contain 'A', then 'B', then 'C', etc.",
-        "Only two and three letter words will be accepted!",
-        "Only words with 4 letters or more will be accepted!",
-        "Only words with the letter 'S' will be accepted!",
-        "Only words ending in 'LY' will be accepted!",
-        "Only words with the letter 'H' will be accepted!",
-        "Only 3+ letter words ending in 'S' will be accepted!",
-        "Only words with the letter 'R' will be accepted",
-        "Only words beginning with 'A' will be accepted!",
-        "Only four letter words will be accepted!",
-        "Only words with the letter 'D' will be accepted!",
-        "Only 4+ letter words containing 'IS' will be accepted!",
-        "Only words spelled backwards will be accepted!",
-        "Only words with the letter 'L' will be accepted!",
-        "Only words with both an 'I' and a 'T' will be accepted!",
-        "Only words with the letter 'C' will be accepted!",
-        "Letters will spawn in large groups!",
-        "All words are worth 25 points!",
-        "Only words with the letter 'U' will be accepted!",
-        "Only I's, O's, and U's will spawn for vowels!",
-        "Only words with the letter 'M' will be accepted!",
-        "Only five and six letter words will be accepted!",
-        "Only words ending in 'ER' will be accepted!",
-        "Only words with the letter 'W' will be accepted!",
-        "Only words beginning with 'S' will be accepted!",
-        "Only words ending with 'N' will be accepted!",
-        "Accepted word lengths will cycle; first 2, then 3, then 4, etc",
-        "Only words with the letter 'F' will be accepted!",
-        "To be accepted, word must start with 'A', then 'B', then 'C', etc.",
-        "Only words with the letter 'G' will be accepted!",
-        "Only words with a 'P' or 'Q' will be accepted!",
-        "Only 4+ letter words ending in 'ON' will be accepted!",
-        "Only words with the letter 'Y' will be accepted!",
-        "Only 5+ letter words containing 'MEN' will be accepted!",
-        "Only words with the letter 'B' will be accepted!",
-        "Only words with the letter 'V' will be accepted!",
-        "A random challenge will take effect when a word is accepted.",
-    };
-    return sentences[challenge];
-}
-
 std::string unlocked_card_text(int challenge) {
-    const std::string& title = mode_title(challenge);
+    const std::string title(mode_title(challenge));
     const std::string first_line = challenge == 26 ? ":" + title + " " : title + ": ";
     const bool two_blanks = challenge == 19 || challenge == 24 || challenge == 34;
-    return first_line + "\n" + (two_blanks ? "  " : " ") + challenge_sentence(challenge);
+    return first_line + "\n" + (two_blanks ? "  " : " ") + std::string(challenge_sentence(challenge));
 }
 
 std::string locked_card_text(int challenge) {

@@ -12,8 +12,8 @@ namespace game {
 
 constexpr double kCardWidth = 1080;
 
-// Card texts: unlocked "<title>: \n <sentence>", locked one line.
-const std::string& challenge_sentence(int challenge);
+// Card texts: unlocked "<title>: \n <sentence>" (the sentence from
+// core/mode_facts.h), locked one line.
 std::string unlocked_card_text(int challenge);
 std::string locked_card_text(int challenge);
 bool challenge_unlocked(const rt::World& w, int challenge);

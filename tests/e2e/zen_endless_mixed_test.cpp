@@ -258,8 +258,8 @@ TEST(MixedGame, TheBannerIsADrawnTitleFromTheFirstFrame) {
         ASSERT_NE(pc, nullptr);
         EXPECT_TRUE(in_pool(pc->modevar51)) << pc->modevar51;
         EXPECT_EQ(pc->text, game::mode_title(pc->modevar51));
-        EXPECT_TRUE(game.drawn(game::mode_title(pc->modevar51)));
-        EXPECT_FALSE(game.drawn(game::mode_title(kMixedMode)));
+        EXPECT_TRUE(game.drawn(std::string(game::mode_title(pc->modevar51))));
+        EXPECT_FALSE(game.drawn(std::string(game::mode_title(kMixedMode))));
         EXPECT_EQ(game.g().mode, kMixedMode);
     }
 }

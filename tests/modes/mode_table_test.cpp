@@ -6,6 +6,7 @@
 #include "core/play_controller.h"
 #include "core/play_scripts.h"
 #include "modes/mode_table.h"
+#include "variants/variants.h"
 
 namespace game {
 namespace {
@@ -20,6 +21,25 @@ TEST(ModeTable, EveryModeHasItsStepAndAllButTheMixedChallengeARow) {
     EXPECT_EQ(step_rules_for_mode(kEndlessMode + 1), nullptr);
     EXPECT_EQ(step_script_of_mode(kZenMode), 55);
     EXPECT_EQ(step_script_of_mode(kEndlessMode), 56);
+}
+
+// The facts table and the families' rows cover the same modes: every mode a
+// title and a row of step rules (the mixed challenge: every mode it draws),
+// every challenge and no other mode a card sentence.
+TEST(ModeTable, EveryModeHasATitleARuleRowAndEveryChallengeACard) {
+    EXPECT_EQ(kModeCount, 53);
+    EXPECT_EQ(kPlayScriptCount, step_script_of_mode(kEndlessMode) + 1);
+    for (int mode = 0; mode < kModeCount; ++mode) {
+        EXPECT_FALSE(mode_title(mode).empty()) << mode;
+        if (mode == kMixedChallenge) {
+            for (int drawn : mixed_challenge_pool()) EXPECT_NE(step_rules_for_mode(drawn), nullptr) << drawn;
+        } else {
+            EXPECT_NE(step_rules_for_mode(mode), nullptr) << mode;
+        }
+        EXPECT_EQ(!challenge_sentence(mode).empty(), is_challenge(mode)) << mode;
+    }
+    EXPECT_TRUE(mode_title(kModeCount).empty());
+    EXPECT_TRUE(mode_title(-1).empty());
 }
 
 // The banner of every mode, character for character.

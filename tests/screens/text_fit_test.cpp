@@ -142,7 +142,7 @@ TEST(TextsFit, EveryTextOfTheScreensFitsItsRoomAtItsLongest) {
         const auto banner = drawn_text(w, [&](const std::string& s) { return s == pc->text; });
         ASSERT_TRUE(banner) << "mode " << mode;
         if (mode != 0)
-            fits.push_back({"banner of mode " + std::to_string(mode), with_text(*banner, game::mode_title(mode)),
+            fits.push_back({"banner of mode " + std::to_string(mode), with_text(*banner, std::string(game::mode_title(mode))),
                             {kEdge, -kNone, 1080 - kEdge}});
         if (mode != 0) continue;
         const auto pause = drawn_text(w, [](const std::string& s) { return s == "Pause"; });
