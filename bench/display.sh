@@ -1,7 +1,9 @@
 # Sourced by the window benchmarks: a scratch folder ($work, removed at exit)
 # and a display for the binary: a fresh Xvfb on a free number (installed with
 # apt-get when missing and run as root), or SDL's dummy video driver with
-# WINDOW_COST_DUMMY=1. Sets $display_note; sound goes to SDL's dummy driver.
+# WINDOW_COST_DUMMY=1. Sets $display_note and $xvfb_pid (empty without an X
+# server); $xvfb_screen, when set, is the X server's screen (WxHxDEPTH).
+# Sound goes to SDL's dummy driver.
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -24,7 +26,7 @@ else
     fi
     n=90
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${xvfb_screen:-1280x1024x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     i=0
     while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <atomic>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -175,6 +176,12 @@ void PixelImage::find_runs() {
         }
     }
     row_runs[static_cast<std::size_t>(height)] = static_cast<std::uint32_t>(runs.size());
+}
+
+bool drawable_target(long long width, long long height, long long pitch_bytes) {
+    constexpr long long kMostBytes = std::numeric_limits<int>::max();
+    return width > 0 && height > 0 && pitch_bytes % 4 == 0 && pitch_bytes >= width * 4 &&
+           pitch_bytes <= kMostBytes && height * pitch_bytes <= kMostBytes;
 }
 
 Canvas::Canvas(std::uint32_t* pixels, int width, int height, int pitch, int first_row)

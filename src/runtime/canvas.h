@@ -47,6 +47,13 @@ struct ImageLook {
     std::uint8_t alpha = 255;
 };
 
+// Whether pixels `width` x `height`, rows `pitch_bytes` apart, can be drawn
+// into: positive sizes, whole 32-bit pixels, rows no shorter than the width,
+// and every byte within an int's reach, counted in 64 bits (a window
+// framebuffer is sized in ints, so a larger one may hold far fewer bytes
+// than its sizes say).
+bool drawable_target(long long width, long long height, long long pitch_bytes);
+
 class Canvas {
 public:
     // `pitch` is the distance between rows, in pixels. `pixels` holds the
@@ -55,6 +62,7 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    int pitch() const { return pitch_; }
     const std::uint32_t* row(int y) const { return pixels_ + static_cast<std::ptrdiff_t>(y - first_row_) * pitch_; }
     std::uint32_t* pixel(int x, int y) { return pixels_ + static_cast<std::ptrdiff_t>(y - first_row_) * pitch_ + x; }
 

@@ -115,6 +115,7 @@ int draw_in_bands(Canvas target, const std::vector<CanvasOp>& ops, int band_rows
                   std::vector<std::uint64_t>* prints) {
     const int width = target.width(), height = target.height();
     assert(band_rows > 0);
+    if (!drawable_target(width, height, 4ll * target.pitch())) return 0;
     scratch->band.resize(static_cast<std::size_t>(width) * band_rows);
     const int bands = (height + band_rows - 1) / band_rows;
     const int columns = (width + kTileColumns - 1) / kTileColumns;

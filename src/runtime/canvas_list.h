@@ -46,7 +46,8 @@ constexpr int kTileColumns = 64;
 // tile; they are the new list's after. A picture's pixels never change
 // (a new picture has a new serial), so the same drawings are the same
 // pixels. Only a list that starts by filling the whole canvas (a frame
-// does) leaves tiles; any other is drawn whole. Returns the tiles drawn.
+// does) leaves tiles; any other is drawn whole. Returns the tiles drawn;
+// a target that is not drawable_target() is left alone.
 int draw_in_bands(Canvas target, const std::vector<CanvasOp>& ops, int band_rows, CanvasScratch* scratch,
                   std::vector<std::uint64_t>* prints = nullptr);
 

@@ -311,4 +311,33 @@ TEST(Canvas, OnlyTheChangedTilesOfABandAreDrawn) {
     EXPECT_EQ(draw_in_bands(canvas, unfilled, 32, &scratch, &prints), 3);
 }
 
+TEST(Canvas, ATargetTooLargeToAddressIsLeftAlone) {
+    struct Target {
+        long long w, h, pitch_bytes;
+        bool drawable;
+    };
+    const Target targets[] = {
+        {540, 960, 540 * 4, true},
+        {540, 960, 544 * 4, true},           // rows padded
+        {16384, 32767, 65536, true},         // the last row's end still within an int
+        {16384, 32768, 65536, false},        // 2 GiB
+        {32768, 32768, 131072, false},       // what a window of 32768x32768 is given
+        {65536, 65536, 262144, false},
+        {0, 960, 0, false},
+        {540, -1, 2160, false},
+        {540, 960, 2156, false},             // rows shorter than the width
+        {540, 960, 2162, false},             // not whole pixels
+    };
+    for (const Target& t : targets)
+        EXPECT_EQ(rt::drawable_target(t.w, t.h, t.pitch_bytes), t.drawable) << t.w << "x" << t.h << " " << t.pitch_bytes;
+    // Such a window's framebuffer holds far fewer pixels than its sizes say:
+    // drawing must not write past them.
+    std::vector<std::uint32_t> pixels(64, 0x12345678u);
+    const std::vector<CanvasOp> ops{fill_op({0, 0, 32768, 32768}, {1, 2, 3})};
+    rt::CanvasScratch scratch;
+    std::vector<std::uint64_t> prints;
+    EXPECT_EQ(draw_in_bands(Canvas(pixels.data(), 32768, 32768, 32768), ops, 32, &scratch, &prints), 0);
+    EXPECT_EQ(pixels, std::vector<std::uint32_t>(64, 0x12345678u));
+}
+
 }  // namespace

@@ -221,6 +221,7 @@ void SdlRenderer::draw(rt::World& world) {
         // The window's framebuffer, made again by SDL after a resize.
         surface = SDL_GetWindowSurface(window_);
         if (!surface || SDL_MUSTLOCK(surface)) return;  // SDL's window framebuffers need no lock
+        if (!framebuffer_drawable(surface)) return;
         w = surface->w;
         h = surface->h;
         ops_.clear();
@@ -254,10 +255,24 @@ void SdlRenderer::handle_event(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) prints_.clear();
 }
 
+bool SdlRenderer::framebuffer_drawable(const SDL_Surface* surface) {
+    // A window larger than SDL can size its framebuffer for (its byte count
+    // is an int) gets one that holds far fewer bytes than its sizes say.
+    const bool drawable = surface->pixels && rt::drawable_target(surface->w, surface->h, surface->pitch);
+    if (!drawable && !undrawable_) {
+        std::fprintf(stderr,
+                     "warning: the window is too large to draw into (%dx%d); frames are not shown until it is "
+                     "smaller\n",
+                     surface->w, surface->h);
+    }
+    undrawable_ = !drawable;
+    return drawable;
+}
+
 void SdlRenderer::present() {
     if (renderer_) return SDL_RenderPresent(renderer_);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return;
+    if (!surface || undrawable_) return;
     if (frame_converted_ && frame_.size() == static_cast<std::size_t>(surface->w) * surface->h)
         SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, frame_.data(), surface->w * 4,
                           surface->format->format, surface->pixels, surface->pitch);

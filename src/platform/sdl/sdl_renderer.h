@@ -79,6 +79,9 @@ private:
     void draw_scene(const DrawOutput& out, rt::World& world, const rt::DeviceViewport& area);
     // The window's size in pixels.
     void output_size(int* w, int* h) const;
+    // Whether the window's framebuffer can be drawn into; one warning when
+    // a streak of frames that cannot begins.
+    bool framebuffer_drawable(const SDL_Surface* surface);
     // A texture of decoded pixels, which it frees.
     std::optional<std::string> make_texture(rt::SpriteId id, DecodedImage& image);
 
@@ -105,6 +108,7 @@ private:
     std::vector<std::uint64_t> prints_;
     const void* printed_pixels_ = nullptr;
     int printed_w_ = 0, printed_h_ = 0, printed_pitch_ = 0;
+    bool undrawable_ = false;  // the last frame could not be drawn, and is not shown
     std::string why_;  // why this renderer, for reports
     std::vector<SpriteTexture> sprites_;  // by sprite number
     double sprite_scale_ = 1;             // what the textures were decoded at, or are being

@@ -24,6 +24,7 @@ std::optional<std::string> SdlWindow::open(const char* title, int width, int hei
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
     SDL_SetWindowMinimumSize(window_, kViewWidth / 8, kViewHeight / 8);
+    SDL_SetWindowMaximumSize(window_, kMostWindowSide, kMostWindowSide);
     minimised_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
     return std::nullopt;
 }

@@ -15,6 +15,9 @@ constexpr int kViewHeight = 1920;
 // The window opens at half the view's size.
 constexpr int kFirstWindowWidth = kViewWidth / 2;
 constexpr int kFirstWindowHeight = kViewHeight / 2;
+// No side of the window grows past this: an 8K display's, in either
+// orientation, with a framebuffer of at most 256 MB.
+constexpr int kMostWindowSide = 8192;
 
 // The largest 9:16 rectangle centred in a w x h area.
 rt::DeviceViewport letterbox(int w, int h);
