@@ -110,6 +110,40 @@ TEST_F(NormalStep, DifficultyDrawByScore) {
     }
 }
 
+// A spawn attempt draws the letter value, then (below 500 points only) the
+// difficulty value, then x: from 500 points on, x is the second draw of the
+// seed, so every later spawn follows the seed as at any other score.
+TEST_F(NormalStep, DifficultyValueIsDrawnOnlyBelowFiveHundredPoints) {
+    struct Case {
+        double score;
+        bool difficulty_drawn;
+    } cases[] = {{0, true}, {499, true}, {500, false}, {501, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        field.game().score = c.score;
+        field.world.random().seed_with(77);
+        rt::Random same(77);
+        const double letter_value = static_cast<double>(same.irandom_range(0, 99999));
+        const double difficulty_value = c.difficulty_drawn ? static_cast<double>(same.irandom_range(0, 9999)) : -1;
+        pc->random_score_factor = -1;
+        run_spawn_attempt(*pc, field.world, StepRules{});
+        EXPECT_EQ(pc->random_number_index, letter_value);
+        EXPECT_EQ(pc->random_score_factor, difficulty_value);
+        EXPECT_EQ(pc->xspawn, static_cast<double>(same.irandom_range(100, 930)));
+    }
+}
+
+// The word check runs on the last life too: with 3 strikes counted, and not
+// from the fourth on.
+TEST_F(NormalStep, WordCheckRunsWhileFewerThanFourStrikes) {
+    for (const int strikes : {0, 3, 4}) {
+        pc->strike = strikes;
+        pc->check = 1;
+        field.run(1);
+        EXPECT_EQ(pc->check, strikes < 4 ? 0 : 1) << strikes << " strikes";
+    }
+}
+
 TEST_F(NormalStep, GameOverAddsTheScoreEveryFrameAndStopsSpawningAndChecks) {
     field.write_save_text("[ads]\ntotal=7\n");
     pc->strike = 4;

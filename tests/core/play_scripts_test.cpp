@@ -2,6 +2,7 @@
 // controller's fields and the score, tested by tables of cases.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 #include "core/globals.h"
@@ -43,6 +44,49 @@ TEST(ScrSpawn, PicksTheKindWhoseRangeHoldsTheValue) {
         run_spawn(s.pc, s.world);
         EXPECT_EQ(s.pc.spawn_index, letter_kind(c.expected))
             << "vowel " << c.vowel << " difficulty " << c.difficulty << " value " << c.value;
+    }
+}
+
+// Every bound of both letter tables, as the draw must cut them: the value
+// just below a kind's bound still gives that kind, the bound itself gives the
+// next kind, and the last kind runs to 99999.
+struct Bound {
+    char kind;
+    int easy, hard;  // difficulty 0 and 1; 0 marks the last kind
+};
+
+TEST(ScrSpawn, EveryBoundOfBothTablesEndsOneKindAndStartsTheNext) {
+    const Bound vowels[] = {{'E', 33339, 20000}, {'A', 54774, 40000}, {'O', 74478, 60000},
+                            {'I', 92761, 80000}, {'U', 0, 0}};
+    const Bound consonants[] = {
+        {'T', 14630, 4762},  {'N', 25534, 9524},  {'S', 35755, 14286}, {'H', 45600, 19048},
+        {'R', 55272, 23810}, {'D', 62143, 28572}, {'L', 68646, 33334}, {'C', 73140, 38096},
+        {'M', 77027, 42858}, {'W', 80840, 47620}, {'F', 84439, 52382}, {'G', 87694, 57114},
+        {'Y', 90884, 61906}, {'P', 94000, 66668}, {'B', 96410, 71430}, {'V', 97990, 76192},
+        {'K', 99237, 80954}, {'J', 99485, 85716}, {'X', 99727, 90478}, {'Q', 99880, 95240},
+        {'Z', 0, 0}};
+    ScriptWorld s;
+    auto draws = [&](bool vowel, int difficulty, int value) {
+        s.pc.spawn_vowel = vowel ? 1 : 0;
+        s.pc.difficulty = difficulty;
+        s.pc.random_number_index = value;
+        run_spawn(s.pc, s.world);
+        return s.pc.spawn_index;
+    };
+    for (const bool vowel : {true, false}) {
+        const Bound* table = vowel ? vowels : consonants;
+        const std::size_t kinds = vowel ? std::size(vowels) : std::size(consonants);
+        for (int difficulty = 0; difficulty <= 1; ++difficulty) {
+            int from = 0;  // the first value of the current kind
+            for (std::size_t k = 0; k < kinds; ++k) {
+                const int bound = k + 1 == kinds ? 100000 : difficulty == 0 ? table[k].easy : table[k].hard;
+                SCOPED_TRACE(::testing::Message() << "vowel " << vowel << " difficulty " << difficulty
+                                                  << " kind " << table[k].kind);
+                EXPECT_EQ(draws(vowel, difficulty, from), letter_kind(table[k].kind));
+                EXPECT_EQ(draws(vowel, difficulty, bound - 1), letter_kind(table[k].kind));
+                from = bound;
+            }
+        }
     }
 }
 

@@ -133,6 +133,23 @@ TEST_F(WordCheck, StrayTileOverlappingADrainedCellFadesWithIt) {
     EXPECT_EQ(stray->letter, " ");
 }
 
+// Two tiles of one kind on a drained cell: only the oldest drains in this
+// check; tiles of other kinds on a drained cell drain too, one of each.
+TEST_F(WordCheck, KillPassDrainsOneTileOfEachKindPerBlankCellTheOldestFirst) {
+    use_words({"at"});
+    LetterTile* oldest_a = field.tile_in_cell('A', obj_count11);
+    LetterTile* newer_a = field.tile_in_cell('A', obj_count11);
+    LetterTile* t = field.tile_in_cell('T', obj_count11 + 1);
+    LetterTile* b = field.tile_in_cell('B', obj_count11 + 1);  // under T: cell 12 reads "t"
+    check();
+    EXPECT_EQ(field.game().score, 5);
+    EXPECT_EQ(oldest_a->kill, 1);
+    EXPECT_EQ(newer_a->kill, 0) << "one tile of a kind per cell and check";
+    EXPECT_EQ(newer_a->letter, "a");
+    EXPECT_EQ(t->kill, 1);
+    EXPECT_EQ(b->kill, 1);
+}
+
 TEST_F(WordCheck, DuplicateListEntriesEachCountLikeAFullScan) {
     use_words({"at", "at"});
     lay("at    ", "      ");

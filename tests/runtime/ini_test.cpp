@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Values, NotANumberTest,
 struct TolerantCase {
     const char* text;
     double music;  // settings/music, default -1
+    bool damaged;  // a line skipped or a value not a number
 };
 
 class TolerantParseTest : public ::testing::TestWithParam<TolerantCase> {};
@@ -113,20 +114,22 @@ TEST_P(TolerantParseTest, ReadsWhatItCan) {
     rt::IniFile ini;
     ini.parse(GetParam().text);
     EXPECT_EQ(ini.read_real("settings", "music", -1), GetParam().music);
+    EXPECT_EQ(ini.damage().empty(), !GetParam().damaged) << ini.damage();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TolerantParseTest,
-    ::testing::Values(TolerantCase{"[settings]\r\nmusic=1\r\n", 1},
-                      TolerantCase{"  [ settings ]  \n\t music \t=\t 2  \n", 2},
-                      TolerantCase{"; comment\n# comment\n[settings]\n;music=5\nmusic=3", 3},
-                      TolerantCase{"[settings]\nmusic=\"1.000000\"\n", 1},
-                      TolerantCase{"[settings]\nmusic=1\n[other]\nx=1\n[settings]\nmusic=4\n", 4},
-                      TolerantCase{"[settings\nmusic=1\n", -1},
-                      TolerantCase{"music=1\n", -1},
-                      TolerantCase{"[settings]\nno equals sign\n=5\nmusic=+6\n", 6},
-                      TolerantCase{"[settings]\nmusic=1e2\n", 100},
-                      TolerantCase{"", -1}));
+    ::testing::Values(TolerantCase{"[settings]\r\nmusic=1\r\n", 1, false},
+                      TolerantCase{"  [ settings ]  \n\t music \t=\t 2  \n", 2, false},
+                      TolerantCase{"; comment\n# comment\n[settings]\n;music=5\nmusic=3", 3, false},
+                      TolerantCase{"[settings]\n  # a comment = with an equals sign\nmusic=7\n", 7, false},
+                      TolerantCase{"[settings]\nmusic=\"1.000000\"\n", 1, false},
+                      TolerantCase{"[settings]\nmusic=1\n[other]\nx=1\n[settings]\nmusic=4\n", 4, false},
+                      TolerantCase{"[settings\nmusic=1\n", -1, true},
+                      TolerantCase{"music=1\n", -1, false},
+                      TolerantCase{"[settings]\nno equals sign\n=5\nmusic=+6\n", 6, true},
+                      TolerantCase{"[settings]\nmusic=1e2\n", 100, false},
+                      TolerantCase{"", -1, false}));
 
 TEST_F(IniTest, GarbageBytesNeverCrashAndAReadNeverRewritesTheFile) {
     std::string garbage;

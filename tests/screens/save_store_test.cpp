@@ -55,6 +55,11 @@ struct OddFile {
 };
 
 const std::string kBig(rt::kSaveFileLimit + 1, 'x');
+// A good save file of `size` bytes: blank lines after its one key.
+std::string padded_to(std::size_t size) {
+    std::string text = "[settings]\nmusic=0\n";
+    return text + std::string(size - text.size(), '\n');
+}
 
 const OddFile kOddFiles[] = {
     {"a_plain_file", [](const fs::path& d) { put(d / "save.ini", "[settings]\nmusic=0\n"); }, false, 0,
@@ -67,6 +72,25 @@ const OddFile kOddFiles[] = {
      [](const fs::path& d) { EXPECT_EQ(fs::read_symlink(d / "save.ini.damaged"), "/dev/zero"); }},
     {"too_large", [](const fs::path& d) { put(d / "save.ini", "[settings]\nmusic=0\n" + kBig); }, true, 1,
      [](const fs::path& d) { EXPECT_EQ(bytes_of(d / "save.ini.damaged"), "[settings]\nmusic=0\n" + kBig); }},
+    // Comments are no damage; the size bound itself is read, one byte more is
+    // not; damaged bytes already kept as the newest copy are not kept again.
+    {"comment_lines", [](const fs::path& d) { put(d / "save.ini", "# mine\n[settings]\n; off\nmusic=0\n"); },
+     false, 0, [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "save.ini.damaged")); }},
+    {"exactly_the_size_bound", [](const fs::path& d) { put(d / "save.ini", padded_to(rt::kSaveFileLimit)); },
+     false, 0, [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "save.ini.damaged")); }},
+    {"one_byte_over_the_bound", [](const fs::path& d) { put(d / "save.ini", padded_to(rt::kSaveFileLimit + 1)); },
+     true, 1,
+     [](const fs::path& d) { EXPECT_EQ(bytes_of(d / "save.ini.damaged"), padded_to(rt::kSaveFileLimit + 1)); }},
+    {"damaged_bytes_already_kept",
+     [](const fs::path& d) {
+         put(d / "save.ini", "bad\n");
+         put(d / "save.ini.damaged", "bad\n");
+     },
+     true, 1,
+     [](const fs::path& d) {
+         EXPECT_EQ(bytes_of(d / "save.ini.damaged"), "bad\n");
+         EXPECT_FALSE(fs::exists(d / "save.ini.damaged.1"));
+     }},
     {"temporaries_of_a_killed_store",
      [](const fs::path& d) {
          put(d / "save.ini", "[settings]\nmusic=0\n");
