@@ -30,7 +30,7 @@ struct BenchPlayRoom {
         world.save_folder().set_dir(save_dir);
         if (world.sprites().load(assets + "/sprites/sprites.txt")) std::abort();
         game::register_core_kinds(world.kinds());
-        game::register_play_scripts();
+        game::register_play_scripts(*g);
         rt::TextFileReader f;
         if (!f.open(assets + "/atw2-7check.txt")) std::abort();
         for (int n = 0; n < game::kWordListLines; ++n, f.next_line()) g->wordlist.push_back(f.read_string());

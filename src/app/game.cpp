@@ -205,7 +205,7 @@ std::optional<std::string> install(rt::World& world, const StartOptions& options
 
     register_core_kinds(world.kinds());
     register_screen_kinds(world.kinds());
-    register_play_scripts();
+    register_play_scripts(*g);
     for (rt::RoomDef& room : game_rooms()) world.add_room(std::move(room));
     if (!options.start_room.empty()) {
         if (world.room_index_of(options.start_room) < 0) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_scratch.h"
 #include "core/mode_facts.h"
+#include "core/play_script_table.h"
 #include "core/tile_index.h"
 #include "core/word_lookup.h"
 #include "runtime/world.h"
@@ -28,6 +30,10 @@ struct Game {
     rt::FontId fnt_pause_small = rt::kNoFont;
 
     TileIndex tiles;  // the letter tiles' boxes through an update phase
+    FrameScratch scratch;
+    // The play scripts this game runs: the shared ones and the steps of the
+    // modes installed (modes/mode_table.h adds every mode's).
+    PlayScriptTable scripts = core_play_script_table();
 
     std::string assets_dir;     // the folder install() loaded the assets from
     std::string wordlist_path;  // the start-up object reads the word list from here

@@ -97,8 +97,9 @@ void LetterTile::on_step(rt::World& w) {
 // asking for that kind alone. Kinds with no tile near have nothing to push.
 void LetterTile::push_apart(rt::World& w) {
     constexpr double kReach = obj_Z - obj_A + 2;
-    static std::vector<LetterTile*> near;  // reused: no allocation per frame
-    TileIndex& index = game_of(w).tiles;
+    Game& g = game_of(w);
+    std::vector<LetterTile*>& near = g.scratch.near_tiles;
+    TileIndex& index = g.tiles;
     rt::Rect area = w.bounds(*this);
     area.left -= kReach;
     area.right += kReach;

@@ -15,11 +15,6 @@ namespace game {
 
 namespace {
 
-std::array<PlayScript, kPlayScriptCount>& table() {
-    static std::array<PlayScript, kPlayScriptCount> scripts;
-    return scripts;
-}
-
 // The letter a kind's first instance bears: its own letter, or a blank while
 // that instance drains (and when the kind has no tile at all).
 std::string first_instance_letter(rt::World& w, rt::KindId kind) {
@@ -57,18 +52,19 @@ rt::KindId pick(const Weighted (&table)[N], double value, bool hard) {
 bool is_vowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
 bool is_consonant(char c) { return c >= 'a' && c <= 'z' && !is_vowel(c) && c != 'y'; }
 
-bool has_play_script(int number) {
-    return number >= 0 && number < kPlayScriptCount && static_cast<bool>(table()[number]);
+bool has_play_script(const Game& g, int number) {
+    return number >= 0 && number < kPlayScriptCount && static_cast<bool>(g.scripts[number]);
 }
 
 void run_play_script(int number, PlayController& pc, rt::World& w) {
-    assert(has_play_script(number));
-    table()[number](pc, w);
+    const Game& g = game_of(w);
+    assert(has_play_script(g, number));
+    g.scripts[number](pc, w);
 }
 
-void set_play_script(int number, PlayScript script) {
+void set_play_script(Game& g, int number, PlayScript script) {
     assert(number >= 0 && number < kPlayScriptCount);
-    table()[number] = std::move(script);
+    g.scripts[number] = std::move(script);
 }
 
 void run_vtc(PlayController& pc, rt::World& w) {
@@ -126,15 +122,21 @@ void run_time(PlayController& pc, rt::World& w) {
     set_spawn_delay(pc, game_of(w).score, normal_base_delay, kShortestDelay);
 }
 
-void register_core_play_scripts() {
-    set_play_script(scr_vtc, run_vtc);
-    set_play_script(scr_spawn, run_spawn);
-    set_play_script(scr_delete, run_delete);
-    set_play_script(scr_time, run_time);
-    set_play_script(step_script_of_mode(0), [](PlayController& pc, rt::World& w) {
-        static const StepRules normal;
+PlayScriptTable core_play_script_table() {
+    PlayScriptTable table;
+    table[scr_vtc] = run_vtc;
+    table[scr_spawn] = run_spawn;
+    table[scr_delete] = run_delete;
+    table[scr_time] = run_time;
+    table[step_script_of_mode(kNormalMode)] = [normal = StepRules{}](PlayController& pc, rt::World& w) {
         run_mode_step(pc, w, normal);
-    });
+    };
+    return table;
+}
+
+void register_core_play_scripts(Game& g) {
+    PlayScriptTable core = core_play_script_table();
+    for (int n = 0; n <= step_script_of_mode(kNormalMode); ++n) g.scripts[n] = std::move(core[n]);
 }
 
 }  // namespace game

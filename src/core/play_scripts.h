@@ -1,30 +1,20 @@
-// The play script table: the shared play scripts (0 scr_vtc, 1 scr_spawn,
-// 2 scr_delete, 3 scr_time) and the mode steps (entry mode + 4; 55 Zen,
-// 56 Endless). Every entry runs in the play controller's context.
+// The play script table (core/play_script_table.h) of the game a world
+// plays: every entry runs in the play controller's context.
 #pragma once
-#include <functional>
-
-#include "core/mode_facts.h"
 #include "core/play_controller.h"
+#include "core/play_script_table.h"
 #include "runtime/world.h"
 
 namespace game {
 
-using PlayScript = std::function<void(PlayController&, rt::World&)>;
-
-constexpr int scr_vtc = 0;
-constexpr int scr_spawn = 1;
-constexpr int scr_delete = 2;
-constexpr int scr_time = 3;
-constexpr int kFirstModeScript = 4;
-constexpr int kPlayScriptCount = kFirstModeScript + kModeCount;
-constexpr int step_script_of_mode(int mode) { return mode + kFirstModeScript; }
+struct Game;
 
 // Entries not registered are absent.
-bool has_play_script(int number);
+bool has_play_script(const Game& g, int number);
+// Runs an entry of the table of the world's game.
 void run_play_script(int number, PlayController& pc, rt::World& w);
 // Used by the modules that provide mode steps.
-void set_play_script(int number, PlayScript script);
+void set_play_script(Game& g, int number, PlayScript script);
 
 // The four shared scripts (also reachable by number).
 void run_vtc(PlayController& pc, rt::World& w);
@@ -48,7 +38,7 @@ void set_spawn_delay(PlayController& pc, double score, BaseDelay base, double sh
 bool is_vowel(char letter);
 bool is_consonant(char letter);  // y is neither
 
-// Registers entries 0..3 and the step of mode 0; later modules add theirs.
-void register_core_play_scripts();
+// Sets entries 0..3 and the step of mode 0 back to the shared scripts.
+void register_core_play_scripts(Game& g);
 
 }  // namespace game

@@ -55,10 +55,9 @@ void TileIndex::overlapping(rt::World& w, const LetterTile& self, const rt::Rect
     for (std::size_t n = 1; n < out.size(); ++n)
         for (std::size_t m = n; m > 0 && older_kind_first(out[m], out[m - 1]); --m) std::swap(out[m], out[m - 1]);
 #ifndef NDEBUG
-    static std::vector<rt::Instance*> expected;
-    w.instances_overlapping(self, area, obj_A, obj_Z, expected);
-    assert(expected.size() == out.size());
-    for (std::size_t n = 0; n < out.size(); ++n) assert(expected[n] == out[n]);
+    w.instances_overlapping(self, area, obj_A, obj_Z, checked_);
+    assert(checked_.size() == out.size());
+    for (std::size_t n = 0; n < out.size(); ++n) assert(checked_[n] == out[n]);
 #endif
 }
 

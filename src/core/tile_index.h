@@ -16,6 +16,7 @@
 
 namespace rt {
 class World;
+struct Instance;
 }
 
 namespace game {
@@ -40,6 +41,7 @@ private:
 
     std::vector<Entry> entries_;
     long frame_ = -1;  // the frame the entries hold for
+    std::vector<rt::Instance*> checked_;  // debug builds: the world's own answer
 };
 
 }  // namespace game

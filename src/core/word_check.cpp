@@ -20,12 +20,6 @@ namespace {
 
 constexpr int kCellCount = last_cell - first_cell + 1;
 
-struct TileBox {
-    LetterTile* tile;
-    rt::Rect box;
-    std::uint32_t cells = 0;  // bit i: overlaps snapshot cell i (set by the sync pass)
-};
-
 // The cells in rows (bucket row 1, row 2, rusty buckets), as snapshot indices.
 constexpr std::pair<std::size_t, std::size_t> kCellRows[] = {{0, 6}, {6, 12}, {12, 17}};
 
@@ -35,7 +29,7 @@ bool spans_meet(const rt::Rect& a, const rt::Rect& b) { return a.top < b.bottom 
 // The active tiles, kind by kind (3..28) and oldest first within a kind, with
 // their boxes, and the cells with theirs.
 struct FieldSnapshot {
-    std::vector<TileBox> tiles;
+    std::vector<TileBox>& tiles;  // the game's, reused between checks: no allocation once warm
     std::array<Cell*, kCellCount> cells{};
     std::array<rt::Rect, kCellCount> cell_boxes{};
     // Per row start: the union of the row's cell heights.
@@ -80,8 +74,7 @@ struct RowLetters {
         for (int row = 1; row <= 2; ++row) {
             for (int column = 1; column <= 6; ++column) {
                 const Cell* cell = field.cells[FieldSnapshot::index(row_first_cell(row) + column - 1)];
-                static const std::string blank = " ";
-                const std::string& l = cell ? cell->letter : blank;
+                const std::string_view l = cell ? std::string_view(cell->letter) : std::string_view(" ");
                 single = single && l.size() == 1;
                 letters[row - 1][column - 1] = l.empty() ? ' ' : l[0];
             }
@@ -195,9 +188,10 @@ void accept_match(PlayController& pc, rt::World& w, const StepRules& rules, cons
 // before row 2 at one index, is the order of a scan over the whole block.
 // Returns whether anything matched (and so drained).
 bool compare_window(PlayController& pc, rt::World& w, const StepRules& rules, const WordWindow& win) {
-    const Game& g = game_of(w);
+    Game& g = game_of(w);
     const std::string word1 = pc.word1, word2 = pc.word2;
-    static std::vector<int> m1, m2;  // reused: no allocation per window
+    std::vector<int>& m1 = g.scratch.row1_matches;
+    std::vector<int>& m2 = g.scratch.row2_matches;
     g.words.find(win.block, word1, m1);
     g.words.find(win.block, word2, m2);
     const bool any = !m1.empty() || !m2.empty();
@@ -248,7 +242,7 @@ bool may_pass_over(const StepRules& rules, const RowLetters& rows, const WordLoo
 }  // namespace
 
 void run_word_check(PlayController& pc, rt::World& w, const StepRules& rules) {
-    static FieldSnapshot field;  // reused between checks: no allocation once warm
+    FieldSnapshot field{game_of(w).scratch.check_tiles};
     field.take(w);
     sync_cells(pc, w, field);
     RowLetters rows;

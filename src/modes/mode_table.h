@@ -1,17 +1,21 @@
 // The table of every mode by number: the rows of every family of modes, and
-// the play script table with each mode's step installed.
+// a game's play script table with each mode's step installed.
 #pragma once
+#include <optional>
 
 #include "core/mode_step.h"
 
 namespace game {
 
-// The rules of a mode's step, by mode number: every mode but the mixed
-// challenge, whose step runs another mode's. Null for the mixed challenge
-// and for numbers outside 0..52.
-const StepRules* step_rules_for_mode(int mode);
+struct Game;
 
-// The whole play script table: the shared scripts and every mode's step.
-void register_play_scripts();
+// The rules of a mode's step, by mode number: every mode but the mixed
+// challenge, whose step runs another mode's. None for the mixed challenge
+// and for numbers that are no mode.
+std::optional<StepRules> step_rules_for_mode(int mode);
+
+// The game's whole play script table: the shared scripts and every mode's
+// step, each step holding its own rules.
+void register_play_scripts(Game& g);
 
 }  // namespace game

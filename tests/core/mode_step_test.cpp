@@ -21,7 +21,6 @@ int tile_count(rt::World& w) {
 class NormalStep : public ::testing::Test {
 protected:
     void SetUp() override {
-        register_core_play_scripts();
         field.world.kinds().add<PlayController>(obj_spawner, "obj_spawner");
         field.world.random().seed_with(11);
         field.start();  // the controller is created at the end of frame 1
@@ -182,10 +181,9 @@ TEST_F(NormalStep, RecordWrittenOnlyInThePlayRoomAndOnlyAboveTheBestRead) {
 
 TEST_F(NormalStep, DispatchRunsTheStepOfTheGlobalMode) {
     bool ran = false;
-    set_play_script(step_script_of_mode(0), [&](PlayController&, rt::World&) { ran = true; });
+    set_play_script(field.game(), step_script_of_mode(0), [&](PlayController&, rt::World&) { ran = true; });
     field.run(1);
     EXPECT_TRUE(ran);
-    register_core_play_scripts();
 }
 
 }  // namespace

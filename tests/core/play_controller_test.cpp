@@ -15,7 +15,6 @@ using test_support::PlayField;
 // A play field whose controller is the real one, entered at the end of frame 1.
 struct LiveField {
     explicit LiveField(const std::string& save_text = "", int mode = 0) {
-        register_core_play_scripts();
         pf.world.kinds().add<PlayController>(obj_spawner, "obj_spawner");
         if (!save_text.empty()) pf.write_save_text(save_text);
         pf.game().mode = mode;

@@ -139,10 +139,22 @@ TEST(LetterClasses, YIsNeitherVowelNorConsonant) {
 }
 
 TEST(PlayScriptTable, OnlyBuiltModesHaveSteps) {
-    register_core_play_scripts();
-    for (int n = 0; n <= 4; ++n) EXPECT_TRUE(has_play_script(n)) << n;
-    EXPECT_FALSE(has_play_script(-1));
-    EXPECT_FALSE(has_play_script(kPlayScriptCount));
+    Game g;  // a new game has the shared scripts and mode 0's step
+    for (int n = 0; n <= 4; ++n) EXPECT_TRUE(has_play_script(g, n)) << n;
+    for (int n = 5; n < kPlayScriptCount; ++n) EXPECT_FALSE(has_play_script(g, n)) << n;
+    EXPECT_FALSE(has_play_script(g, -1));
+    EXPECT_FALSE(has_play_script(g, kPlayScriptCount));
+    set_play_script(g, scr_time, nullptr);
+    register_core_play_scripts(g);
+    EXPECT_TRUE(has_play_script(g, scr_time));
+}
+
+// The table belongs to its game: installing the modes in one leaves another as it was.
+TEST(PlayScriptTable, EachGameHasItsOwn) {
+    Game a, b;
+    set_play_script(a, step_script_of_mode(kNormalMode), nullptr);
+    EXPECT_FALSE(has_play_script(a, step_script_of_mode(kNormalMode)));
+    EXPECT_TRUE(has_play_script(b, step_script_of_mode(kNormalMode)));
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ std::vector<std::string> word_list(std::initializer_list<std::string> words) {
 class WordCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        register_core_play_scripts();
         field.start();
     }
     void use_words(std::initializer_list<std::string> words) {

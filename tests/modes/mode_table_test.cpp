@@ -12,13 +12,14 @@ namespace game {
 namespace {
 
 TEST(ModeTable, EveryModeHasItsStepAndAllButTheMixedChallengeARow) {
-    register_play_scripts();
+    Game g;
+    register_play_scripts(g);
     for (int mode = 0; mode <= kEndlessMode; ++mode) {
-        EXPECT_TRUE(has_play_script(step_script_of_mode(mode))) << mode;
-        EXPECT_EQ(step_rules_for_mode(mode) != nullptr, mode != 50) << mode;
+        EXPECT_TRUE(has_play_script(g, step_script_of_mode(mode))) << mode;
+        EXPECT_EQ(step_rules_for_mode(mode).has_value(), mode != 50) << mode;
     }
-    EXPECT_EQ(step_rules_for_mode(-1), nullptr);
-    EXPECT_EQ(step_rules_for_mode(kEndlessMode + 1), nullptr);
+    EXPECT_FALSE(step_rules_for_mode(-1));
+    EXPECT_FALSE(step_rules_for_mode(kEndlessMode + 1));
     EXPECT_EQ(step_script_of_mode(kZenMode), 55);
     EXPECT_EQ(step_script_of_mode(kEndlessMode), 56);
 }
@@ -32,9 +33,9 @@ TEST(ModeTable, EveryModeHasATitleARuleRowAndEveryChallengeACard) {
     for (int mode = 0; mode < kModeCount; ++mode) {
         EXPECT_FALSE(mode_title(mode).empty()) << mode;
         if (mode == kMixedChallenge) {
-            for (int drawn : mixed_challenge_pool()) EXPECT_NE(step_rules_for_mode(drawn), nullptr) << drawn;
+            for (int drawn : mixed_challenge_pool()) EXPECT_TRUE(step_rules_for_mode(drawn)) << drawn;
         } else {
-            EXPECT_NE(step_rules_for_mode(mode), nullptr) << mode;
+            EXPECT_TRUE(step_rules_for_mode(mode)) << mode;
         }
         EXPECT_EQ(!challenge_sentence(mode).empty(), is_challenge(mode)) << mode;
     }

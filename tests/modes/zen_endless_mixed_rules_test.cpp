@@ -212,7 +212,7 @@ constexpr double kPotHitY = 1250;  // a falling tile here overlaps the pot after
 
 // A play field whose controller is the real one, in the given mode.
 void start_with_controller(PlayField& field, int mode, const std::string& save_text = "") {
-    register_play_scripts();
+    register_play_scripts(field.game());
     field.world.kinds().add<PlayController>(obj_spawner, "obj_spawner");
     if (!save_text.empty()) field.write_save_text(save_text);
     field.game().mode = mode;

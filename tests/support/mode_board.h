@@ -39,7 +39,7 @@ inline std::vector<std::string> real_word_list() {
 class ModeBoard {
 public:
     ModeBoard() {
-        game::register_play_scripts();
+        game::register_play_scripts(field.game());
         field.start();
     }
 
@@ -67,11 +67,10 @@ public:
         field.game().score = 0;
     }
 
-    static const game::StepRules& rules_of(int mode) {
-        const game::StepRules* rules = game::step_rules_for_mode(mode);
-        EXPECT_NE(rules, nullptr) << "mode " << mode;
-        static const game::StepRules none;
-        return rules ? *rules : none;
+    static game::StepRules rules_of(int mode) {
+        std::optional<game::StepRules> rules = game::step_rules_for_mode(mode);
+        EXPECT_TRUE(rules) << "mode " << mode;
+        return rules ? std::move(*rules) : game::StepRules{};
     }
     // One word check by the rules of `mode`, with the mode number set as play sets it.
     void check(int mode) {

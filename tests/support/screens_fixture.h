@@ -100,7 +100,7 @@ public:
         game->fnt_pause_small = w.fonts().add_ttf_font({"fnt_pause_small", "small.ttf", 36});
         game::register_core_kinds(w.kinds());
         game::register_screen_kinds(w.kinds());
-        game::register_play_scripts();
+        game::register_play_scripts(*game);
         for (rt::RoomDef& room : game::game_rooms()) w.add_room(std::move(room));
     }
     ~ScreensWorld() {
