@@ -56,7 +56,7 @@ public:
     void follow_window_scale(AssetLoader& assets);
 
     // Any window event (a resize, an expose, a restore) has the next frame
-    // drawn whole.
+    // drawn and shown whole.
     void handle_event(const SDL_Event& e);
 
     // Draws the world's current draw list letterboxed into the window.
@@ -103,11 +103,13 @@ private:
     ScaledPictures scaled_;  // the window's; a screenshot scales its own
     std::vector<rt::CanvasOp> ops_;  // the frame's drawings, kept for their room
     rt::CanvasScratch band_;  // what the canvas draws the window in
-    // The prints of the bands drawn last into the framebuffer (rt::Canvas::draw),
-    // and which framebuffer that was: an unchanged band is not drawn again.
-    std::vector<std::uint64_t> prints_;
-    const void* printed_pixels_ = nullptr;
-    int printed_w_ = 0, printed_h_ = 0, printed_pitch_ = 0;
+    // The list drawn last into the framebuffer, and which framebuffer that
+    // was: only what a frame changes is drawn again...
+    rt::CanvasHistory drawn_;
+    const void* drawn_pixels_ = nullptr;
+    int drawn_pitch_ = 0;
+    std::vector<SDL_Rect> changed_;  // ...and shown
+
     bool undrawable_ = false;  // the last frame could not be drawn, and is not shown
     std::string why_;  // why this renderer, for reports
     std::vector<SpriteTexture> sprites_;  // by sprite number
