@@ -40,7 +40,7 @@ struct CanvasHistory {
 
 // No more areas than this are drawn and shown for a frame: each costs the
 // display a request.
-constexpr int kMostChangedAreas = 32;
+constexpr int kMostChangedAreas = 128;
 
 // Draws the list on `target` in bands of `band_rows` rows, each band in
 // `scratch` and then streamed out: its pixels stay in the cache while

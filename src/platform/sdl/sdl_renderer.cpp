@@ -105,6 +105,7 @@ std::optional<std::string> SdlRenderer::make_texture(rt::SpriteId id, DecodedIma
     if (!picture) return "sprite image " + image.path + ": " + error;
     sprites_[static_cast<std::size_t>(id)] =
         SpriteTexture{std::move(*picture), image.frame_width(), image.height, image.scale};
+    pictures_changed_ = true;
     image = DecodedImage{};
     return std::nullopt;
 }
@@ -224,6 +225,10 @@ void SdlRenderer::draw(rt::World& world) {
         if (!framebuffer_drawable(surface)) return;
         w = surface->w;
         h = surface->h;
+        if (same_scene(world, surface)) {
+            changed_.clear();  // the same pixels: nothing to draw or show
+            return;
+        }
         ops_.clear();
         out.ops = &ops_;
         out.scaled = &scaled_;
@@ -251,6 +256,24 @@ void SdlRenderer::draw(rt::World& world) {
     }
     text_.end_frame();
     scaled_.end_frame();
+}
+
+bool SdlRenderer::same_scene(rt::World& world, const SDL_Surface* surface) {
+    const std::span<const rt::DrawCmd> commands = world.draw_list().commands();
+    const rt::Color background = world.room_index() >= 0 ? world.room().background : rt::kBlack;
+    const bool same = drawn_.valid && !pictures_changed_ && scaled_.all_made() && surface->pixels == scene_pixels_ &&
+                      surface->w == drawn_.width && surface->h == drawn_.height && background == scene_background_ &&
+                      world.view() == scene_view_ && std::equal(commands.begin(), commands.end(), scene_.begin(), scene_.end());
+    if (same) return true;
+    // Kept element by element, so that the slots and their strings keep
+    // their room from frame to frame.
+    scene_.resize(commands.size());
+    std::copy(commands.begin(), commands.end(), scene_.begin());
+    scene_background_ = background;
+    scene_view_ = world.view();
+    scene_pixels_ = surface->pixels;
+    pictures_changed_ = false;
+    return false;
 }
 
 void SdlRenderer::handle_event(const SDL_Event& e) {

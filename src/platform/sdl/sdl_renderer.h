@@ -79,6 +79,10 @@ private:
     void draw_scene(const DrawOutput& out, rt::World& world, const rt::DeviceViewport& area);
     // The window's size in pixels.
     void output_size(int* w, int* h) const;
+    // Whether the frame would draw what the framebuffer holds: the same
+    // draw list, background, view and pictures as the frame drawn last into
+    // it. Keeps this frame's for the next question.
+    bool same_scene(rt::World& world, const SDL_Surface* surface);
     // Whether the window's framebuffer can be drawn into; one warning when
     // a streak of frames that cannot begins.
     bool framebuffer_drawable(const SDL_Surface* surface);
@@ -109,6 +113,13 @@ private:
     const void* drawn_pixels_ = nullptr;
     int drawn_pitch_ = 0;
     std::vector<SDL_Rect> changed_;  // ...and shown
+    // What the last frame drawn was made from (same_scene), and whether a
+    // sprite's picture has been replaced since.
+    std::vector<rt::DrawCmd> scene_;
+    rt::Color scene_background_;
+    rt::View scene_view_;
+    const void* scene_pixels_ = nullptr;
+    bool pictures_changed_ = true;
 
     bool undrawable_ = false;  // the last frame could not be drawn, and is not shown
     std::string why_;  // why this renderer, for reports
