@@ -1,6 +1,7 @@
 #include "runtime/asset_check.h"
 
-#include <array>
+#include <zlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -28,20 +29,10 @@ std::uint32_t le16(const std::string& b, std::size_t at) {
     return std::uint32_t{static_cast<unsigned char>(b[at + 1])} << 8 | static_cast<unsigned char>(b[at]);
 }
 
-std::uint32_t crc32(const std::string& b, std::size_t from, std::size_t count) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xffffffffu;
-    for (std::size_t i = from; i < from + count; ++i)
-        c = table[(c ^ static_cast<unsigned char>(b[i])) & 0xff] ^ (c >> 8);
-    return c ^ 0xffffffffu;
+// A PNG chunk's CRC, by zlib (several bytes a step, not one).
+std::uint32_t chunk_crc(const std::string& b, std::size_t from, std::size_t count) {
+    return static_cast<std::uint32_t>(
+        ::crc32_z(::crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(b.data() + from), count));
 }
 
 }  // namespace
@@ -71,7 +62,7 @@ std::optional<std::string> check_png(const std::string& b, ImageSize* size) {
         const std::uint32_t length = be32(b, at);
         if (length > b.size() - at - 12) return "truncated PNG (a chunk runs past the end)";
         const std::string type = b.substr(at + 4, 4);
-        if (crc32(b, at + 4, 4 + std::size_t{length}) != be32(b, at + 8 + length))
+        if (chunk_crc(b, at + 4, 4 + std::size_t{length}) != be32(b, at + 8 + length))
             return "damaged PNG (bad CRC in a " + std::string(type == "IDAT" ? "IDAT" : "header") + " chunk)";
         if (first) {
             if (type != "IHDR" || length != 13) return "damaged PNG (IHDR is not first)";

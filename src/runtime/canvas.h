@@ -47,6 +47,18 @@ struct ImageLook {
     std::uint8_t alpha = 255;
 };
 
+// One drawing of a frame's list for the canvas (canvas_list.h draws them).
+struct CanvasOp {
+    enum class Kind : std::uint8_t { clip, fill, blend, copy, copy_scaled };
+    Kind kind = Kind::fill;
+    PixelRect dst;                     // the clip, or the area drawn (at its top-left for a copy)
+    const PixelImage* image = nullptr;  // copies
+    PixelRect src;
+    ImageLook look;
+    Color color;                        // fills and blends
+    std::uint8_t alpha = 255;
+};
+
 // Whether pixels `width` x `height`, rows `pitch_bytes` apart, can be drawn
 // into: positive sizes, whole 32-bit pixels, rows no shorter than the width,
 // and every byte within an int's reach, counted in 64 bits (a window

@@ -4,23 +4,21 @@
 #include <cassert>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace rt {
 namespace {
 
-// A finished band's row into the frame, written past the cache: nothing
-// reads it again this frame, and its lines need not be fetched first.
-void stream_row(const std::uint32_t* from, std::uint32_t* to, int n) {
-    int i = 0;
-#if defined(__SSE2__)
-    for (; i < n && (reinterpret_cast<std::uintptr_t>(to + i) & 15) != 0; ++i) to[i] = from[i];
-    for (; i + 4 <= n; i += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-#endif
-    for (; i < n; ++i) to[i] = from[i];
+bool contains(PixelRect outer, PixelRect r) {
+    return outer.x <= r.x && outer.y <= r.y && outer.x + outer.w >= r.x + r.w && outer.y + outer.h >= r.y + r.h;
+}
+
+bool overlaps(PixelRect a, PixelRect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+PixelRect intersection(PixelRect a, PixelRect b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 // Whether the first drawing of the list is a fill over all of `area`,
@@ -32,159 +30,134 @@ bool starts_by_filling(const std::vector<CanvasOp>& ops, PixelRect area) {
             clip = op.dst;
             continue;
         }
-        auto covers = [&](PixelRect r) {
-            return r.x <= area.x && r.y <= area.y && r.x + r.w >= area.x + area.w && r.y + r.h >= area.y + area.h;
-        };
-        return op.kind == CanvasOp::Kind::fill && covers(op.dst) && covers(clip);
+        return op.kind == CanvasOp::Kind::fill && contains(op.dst, area) && contains(clip, area);
     }
     return false;
 }
 
-// The bands an op draws in (a clip holds for all of them).
-void bands_of(const CanvasOp& op, int band_rows, int bands, int* first, int* last) {
-    *first = 0;
-    *last = bands - 1;
-    if (op.kind == CanvasOp::Kind::clip) return;
-    if (op.dst.h <= 0 || op.dst.w <= 0) {
-        *last = -1;
-        return;
-    }
-    *first = op.dst.y <= 0 ? 0 : op.dst.y / band_rows;
-    *last = std::min(bands - 1, (op.dst.y + op.dst.h - 1) / band_rows);
-}
-
-// Prints of the tiles (kTileColumns wide, a band high) a list draws: every
-// field that decides a pixel of an op, mixed into each tile the op reaches
-// (a clip into every tile).
-void tile_prints(const std::vector<CanvasOp>& ops, int band_rows, int bands, int columns,
-                 std::vector<std::uint64_t>& prints) {
-    prints.assign(static_cast<std::size_t>(bands) * static_cast<std::size_t>(columns), 0xcbf29ce484222325ull);
-    auto pair = [](int a, int b) { return std::uint64_t{static_cast<std::uint32_t>(a)} << 32 | static_cast<std::uint32_t>(b); };
-    for (const CanvasOp& op : ops) {
-        const std::uint64_t words[] = {
-            pair(static_cast<int>(op.kind), op.alpha),
-            pair(op.dst.x, op.dst.y),
-            pair(op.dst.w, op.dst.h),
-            op.image ? op.image->serial : 0,
-            pair(op.src.x, op.src.y),
-            pair(op.src.w, op.src.h),
-            pair(op.look.alpha | op.look.mirror_x << 8 | op.look.mirror_y << 9,
-                 op.look.tint.r << 16 | op.look.tint.g << 8 | op.look.tint.b),
-            pair(0, op.color.r << 16 | op.color.g << 8 | op.color.b),
-        };
-        int first_row = 0, last_row = 0, first_column = 0, last_column = columns - 1;
-        bands_of(op, band_rows, bands, &first_row, &last_row);
-        if (op.kind != CanvasOp::Kind::clip) {
-            first_column = op.dst.x <= 0 ? 0 : op.dst.x / kTileColumns;
-            last_column = std::min(columns - 1, (op.dst.x + op.dst.w - 1) / kTileColumns);
-        }
-        for (int r = first_row; r <= last_row; ++r) {
-            for (int c = first_column; c <= last_column; ++c) {
-                std::uint64_t& h = prints[static_cast<std::size_t>(r) * columns + c];
-                for (std::uint64_t w : words) h = (h ^ w) * 0x100000001b3ull;
-            }
-        }
+// Whether the drawing leaves no pixel of its area as it found it: what is
+// under it there is not worth drawing.
+bool paints_over(const DrawnOp& d) {
+    switch (d.op.kind) {
+        case CanvasOp::Kind::fill: return true;
+        case CanvasOp::Kind::blend: return d.op.alpha == 255;
+        case CanvasOp::Kind::copy: return d.op.image->opaque && d.op.look.alpha == 255;
+        default: return false;
     }
 }
 
-// Each band's ops in order, sorted into `scratch` by counting.
-void sort_into_bands(const std::vector<CanvasOp>& ops, int band_rows, int bands, CanvasScratch* scratch) {
+// Each band's drawings in order, sorted into `scratch` by counting, and
+// what each reaches.
+void sort_into_bands(int band_rows, int bands, CanvasScratch* scratch) {
+    const std::vector<DrawnOp>& drawn = scratch->drawn;
+    scratch->reach.clear();
+    for (const DrawnOp& d : drawn) scratch->reach.push_back({d.area, paints_over(d)});
     auto& starts = scratch->band_starts;
     starts.assign(static_cast<std::size_t>(bands) + 1, 0);
-    int first = 0, last = 0;
-    for (const CanvasOp& op : ops) {
-        bands_of(op, band_rows, bands, &first, &last);
-        for (int b = first; b <= last; ++b) ++starts[static_cast<std::size_t>(b) + 1];
+    auto first_band = [&](const DrawnOp& d) { return d.area.y / band_rows; };
+    auto last_band = [&](const DrawnOp& d) { return (d.area.y + d.area.h - 1) / band_rows; };
+    for (const DrawnOp& d : drawn) {
+        for (int b = first_band(d); b <= last_band(d); ++b) ++starts[static_cast<std::size_t>(b) + 1];
     }
     for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
     scratch->band_ops.resize(starts.back());
     std::vector<std::uint32_t>& at = scratch->band_ops;
-    // Fills each band's part from its start, keeping the ops' order; the
-    // starts are put back after.
-    for (std::size_t i = 0; i < ops.size(); ++i) {
-        bands_of(ops[i], band_rows, bands, &first, &last);
-        for (int b = first; b <= last; ++b) at[starts[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
+    // Fills each band's part from its start, keeping the order; the starts
+    // are put back after.
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        for (int b = first_band(drawn[i]); b <= last_band(drawn[i]); ++b)
+            at[starts[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
     }
     for (std::size_t b = starts.size() - 1; b > 0; --b) starts[b] = starts[b - 1];
     starts[0] = 0;
 }
 
-}  // namespace
-
-int draw_in_bands(Canvas target, const std::vector<CanvasOp>& ops, int band_rows, CanvasScratch* scratch,
-                  std::vector<std::uint64_t>* prints) {
-    const int width = target.width(), height = target.height();
-    assert(band_rows > 0);
-    if (!drawable_target(width, height, 4ll * target.pitch())) return 0;
-    scratch->band.resize(static_cast<std::size_t>(width) * band_rows);
-    const int bands = (height + band_rows - 1) / band_rows;
-    const int columns = (width + kTileColumns - 1) / kTileColumns;
-    sort_into_bands(ops, band_rows, bands, scratch);
-    std::vector<std::uint64_t>& now = scratch->prints;
-    if (prints) tile_prints(ops, band_rows, bands, columns, now);
-    // A list that does not paint its pixels afresh would blend over its own
-    // last picture: only one that starts by filling the canvas (a frame
-    // does) may leave tiles as they are.
-    const bool compare = prints && prints->size() == now.size() && starts_by_filling(ops, {0, 0, width, height});
-    auto changed = [&](int band, int column) {
-        const std::size_t i = static_cast<std::size_t>(band) * columns + column;
-        return !compare || (*prints)[i] != now[i];
-    };
-    int drawn = 0;
-    for (int band_index = 0; band_index < bands; ++band_index) {
-        const int top = band_index * band_rows, bottom = std::min(height, top + band_rows);
-        // Each run of changed tiles of the band is drawn as one area.
-        for (int first = 0; first < columns;) {
-            if (!changed(band_index, first)) {
-                ++first;
-                continue;
-            }
-            int end = first + 1;
-            while (end < columns && changed(band_index, end)) ++end;
-            drawn += end - first;
-            const int left = first * kTileColumns, right = std::min(width, end * kTileColumns);
-            first = end;
-            const PixelRect area{left, top, right - left, bottom - top};
-            // The area's rows, at their own coordinates, in the scratch rows.
-            Canvas band(scratch->band.data(), width, height, width, top);
-            auto area_clip = [&](PixelRect r) {
-                const int x0 = std::max(r.x, left), x1 = std::min(r.x + r.w, right);
-                const int y0 = std::max(r.y, top), y1 = std::min(r.y + r.h, bottom);
-                band.set_clip({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
-            };
-            area_clip({0, 0, width, height});
-            const auto row_bytes = static_cast<std::size_t>(area.w) * 4;
-            // What is not drawn over keeps the frame's pixels, unless the list
-            // starts by filling the whole area (a frame's background does).
-            if (!starts_by_filling(ops, area)) {
-                for (int y = top; y < bottom; ++y) std::memcpy(band.pixel(left, y), target.pixel(left, y), row_bytes);
-            }
-            const std::uint32_t* in_band = scratch->band_ops.data();
-            for (auto i = scratch->band_starts[static_cast<std::size_t>(band_index)];
-                 i < scratch->band_starts[static_cast<std::size_t>(band_index) + 1]; ++i) {
-                const CanvasOp& op = ops[in_band[i]];
-                if (op.kind == CanvasOp::Kind::clip) {
-                    area_clip(op.dst);
-                    continue;
-                }
-                if (op.dst.y >= bottom || op.dst.y + op.dst.h <= top || op.dst.x >= right || op.dst.x + op.dst.w <= left)
-                    continue;  // not in this area
-                switch (op.kind) {
-                    case CanvasOp::Kind::fill: band.fill(op.dst, op.color); break;
-                    case CanvasOp::Kind::blend: band.blend_rect(op.dst, op.color, op.alpha); break;
-                    case CanvasOp::Kind::copy: band.copy(*op.image, op.src, op.dst.x, op.dst.y, op.look); break;
-                    case CanvasOp::Kind::copy_scaled: band.copy_scaled(*op.image, op.src, op.dst, op.look); break;
-                    case CanvasOp::Kind::clip: break;
-                }
-            }
-            for (int y = top; y < bottom; ++y) stream_row(band.pixel(left, y), target.pixel(left, y), area.w);
+// Draws `piece` (within one band) in the scratch band and streams it into
+// the target: from the last drawing that paints over all of it, or over
+// the target's own pixels when none does.
+void draw_piece(Canvas& target, Canvas& band, const CanvasScratch& scratch, int band_index, PixelRect piece) {
+    const std::uint32_t* list = scratch.band_ops.data() + scratch.band_starts[static_cast<std::size_t>(band_index)];
+    const std::size_t count = scratch.band_starts[static_cast<std::size_t>(band_index) + 1] -
+                              scratch.band_starts[static_cast<std::size_t>(band_index)];
+    const std::vector<DrawnOp>& drawn = scratch.drawn;
+    const std::vector<Reach>& reach = scratch.reach;
+    std::size_t start = count;
+    while (start > 0 && !(reach[list[start - 1]].paints_over && contains(reach[list[start - 1]].area, piece))) --start;
+    const auto row_bytes = static_cast<std::size_t>(piece.w) * 4;
+    if (start == 0) {
+        for (int y = piece.y; y < piece.y + piece.h; ++y)
+            std::memcpy(band.pixel(piece.x, y), target.pixel(piece.x, y), row_bytes);
+    } else {
+        --start;
+    }
+    for (std::size_t i = start; i < count; ++i) {
+        if (!overlaps(reach[list[i]].area, piece)) continue;
+        const DrawnOp& d = drawn[list[i]];
+        band.set_clip(intersection(d.clip, piece));
+        const CanvasOp& op = d.op;
+        switch (op.kind) {
+            case CanvasOp::Kind::fill: band.fill(op.dst, op.color); break;
+            case CanvasOp::Kind::blend: band.blend_rect(op.dst, op.color, op.alpha); break;
+            case CanvasOp::Kind::copy: band.copy(*op.image, op.src, op.dst.x, op.dst.y, op.look); break;
+            case CanvasOp::Kind::copy_scaled: band.copy_scaled(*op.image, op.src, op.dst, op.look); break;
+            case CanvasOp::Kind::clip: break;
         }
     }
-#if defined(__SSE2__)
-    _mm_sfence();  // the streamed rows are in the frame before it is shown
-#endif
-    if (prints) std::swap(*prints, now);
-    return drawn;
+    // Plain stores: the display reads these pixels right after, from the cache.
+    for (int y = piece.y; y < piece.y + piece.h; ++y) std::memcpy(target.pixel(piece.x, y), band.pixel(piece.x, y), row_bytes);
+}
+
+// Draws the areas of scratch->areas, band by band, from scratch->drawn.
+void draw_areas(Canvas& target, int band_rows, CanvasScratch* scratch) {
+    const int width = target.width(), height = target.height();
+    const int bands = (height + band_rows - 1) / band_rows;
+    scratch->band.resize(static_cast<std::size_t>(width) * band_rows);
+    sort_into_bands(band_rows, bands, scratch);
+    for (const PixelRect& area : scratch->areas) {
+        for (int b = area.y / band_rows; b <= (area.y + area.h - 1) / band_rows; ++b) {
+            const int top = b * band_rows;
+            // The band's rows, at their own coordinates, in the scratch rows.
+            Canvas band(scratch->band.data(), width, height, width, top);
+            draw_piece(target, band, *scratch, b, intersection(area, {0, top, width, std::min(band_rows, height - top)}));
+        }
+    }
+}
+
+}  // namespace
+
+void draw_in_bands(Canvas target, const std::vector<CanvasOp>& ops, int band_rows, CanvasScratch* scratch) {
+    assert(band_rows > 0);
+    scratch->areas.clear();
+    if (!drawable_target(target.width(), target.height(), 4ll * target.pitch())) return;
+    resolve_drawings(ops, target.width(), target.height(), &scratch->drawn);
+    scratch->areas.push_back({0, 0, target.width(), target.height()});
+    draw_areas(target, band_rows, scratch);
+}
+
+const std::vector<PixelRect>& draw_changes(Canvas target, const std::vector<CanvasOp>& ops, int band_rows,
+                                           CanvasScratch* scratch, CanvasHistory* history) {
+    assert(band_rows > 0);
+    const int width = target.width(), height = target.height();
+    std::vector<PixelRect>& areas = scratch->areas;
+    areas.clear();
+    if (!drawable_target(width, height, 4ll * target.pitch())) return areas;
+    resolve_drawings(ops, width, height, &scratch->drawn);
+    // A list that does not paint its pixels afresh would blend over its own
+    // last picture: only one that starts by filling the target (a frame
+    // does) is drawn in parts.
+    const PixelRect whole{0, 0, width, height};
+    if (history->valid && history->width == width && history->height == height && starts_by_filling(ops, whole)) {
+        changed_areas(history->drawn, scratch->drawn, &scratch->damage, &areas);
+        merge_areas(&areas, kMostChangedAreas);
+    } else {
+        areas.push_back(whole);
+    }
+    draw_areas(target, band_rows, scratch);
+    std::swap(history->drawn, scratch->drawn);
+    history->width = width;
+    history->height = height;
+    history->valid = true;
+    return areas;
 }
 
 }  // namespace rt

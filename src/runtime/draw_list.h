@@ -19,6 +19,7 @@ struct SpriteCmd {
     double x = 0, y = 0;
     double xscale = 1, yscale = 1;
     double alpha = 1;
+    bool operator==(const SpriteCmd&) const = default;
 };
 
 struct TextCmd {
@@ -32,6 +33,7 @@ struct TextCmd {
     double xscale = 1, yscale = 1;
     double wrap_width = -1;  // unscaled units; negative: no wrapping
     double line_sep = -1;    // unscaled distance between line tops; negative: the font's height
+    bool operator==(const TextCmd&) const = default;
 };
 
 struct RectCmd {
@@ -39,6 +41,7 @@ struct RectCmd {
     Color color = kBlack;
     double alpha = 1;
     bool outline = false;
+    bool operator==(const RectCmd&) const = default;
 };
 
 using DrawCmd = std::variant<SpriteCmd, TextCmd, RectCmd>;

@@ -25,6 +25,7 @@ struct RoomDef {
 struct View {
     double x = 0, y = 0;
     double w = 1080, h = 1920;
+    bool operator==(const View&) const = default;
 };
 
 }  // namespace rt

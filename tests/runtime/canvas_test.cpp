@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -230,9 +231,28 @@ TEST(Canvas, ADrawnListIsTheSameInBandsOfAnyHeight) {
     EXPECT_EQ(frame[0], 0xff00ff00u);
 }
 
-TEST(Canvas, BandsWithTheSameDrawingsAreLeftAndTheRestRedrawn) {
+// Whether every pixel that differs between two frames is in one of the areas.
+bool areas_hold_changes(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after, int w,
+                        const std::vector<PixelRect>& areas) {
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        const int x = static_cast<int>(i % static_cast<std::size_t>(w)), y = static_cast<int>(i / static_cast<std::size_t>(w));
+        bool held = false;
+        for (const PixelRect& r : areas) held = held || (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h);
+        if (!held) return false;
+    }
+    return true;
+}
+
+long long pixels_of(const std::vector<PixelRect>& areas) {
+    long long n = 0;
+    for (const PixelRect& r : areas) n += static_cast<long long>(r.w) * r.h;
+    return n;
+}
+
+TEST(Canvas, OnlyThePlacesOfTheDrawingsThatChangedAreDrawnAgain) {
     std::mt19937 rng(5);
-    constexpr int kW = 40, kH = 64, kBand = 16;
+    constexpr int kW = 200, kH = 64, kBand = 16;
     PixelImage a = random_image(9, 9, rng), b = random_image(9, 9, rng);
     auto list = [&](int moved_y, const PixelImage& second) {
         std::vector<CanvasOp> ops;
@@ -242,7 +262,7 @@ TEST(Canvas, BandsWithTheSameDrawingsAreLeftAndTheRestRedrawn) {
             op.kind = CanvasOp::Kind::copy;
             op.image = i == 3 ? &second : &a;
             op.src = {0, 0, 9, 9};
-            op.dst = {3 + 8 * i, i == 1 ? moved_y : 4 + 16 * i, 9, 9};
+            op.dst = {3 + 40 * i, i == 1 ? moved_y : 4 + 16 * i, 9, 9};
             ops.push_back(op);
         }
         return ops;
@@ -254,61 +274,220 @@ TEST(Canvas, BandsWithTheSameDrawingsAreLeftAndTheRestRedrawn) {
         return frame;
     };
     std::vector<std::uint32_t> frame(static_cast<std::size_t>(kW) * kH);
-        rt::CanvasScratch scratch;
-    std::vector<std::uint64_t> prints;
+    rt::CanvasScratch scratch;
+    rt::CanvasHistory history;
     Canvas canvas(frame.data(), kW, kH, kW);
-    EXPECT_EQ(draw_in_bands(canvas, list(20, b), kBand, &scratch, &prints), 4);  // no prints yet: every band
-    EXPECT_EQ(draw_in_bands(canvas, list(20, b), kBand, &scratch, &prints), 0);
-    // One copy moves from the second band across the third and fourth.
-    EXPECT_EQ(draw_in_bands(canvas, list(44, b), kBand, &scratch, &prints), 3);
+    // Nothing known yet: all of it.
+    EXPECT_EQ(pixels_of(rt::draw_changes(canvas, list(20, b), kBand, &scratch, &history)), kW * kH);
+    EXPECT_TRUE(rt::draw_changes(canvas, list(20, b), kBand, &scratch, &history).empty());
+    // One copy moves down across two bands: its old and its new place only.
+    const auto moved = rt::draw_changes(canvas, list(44, b), kBand, &scratch, &history);
+    EXPECT_LE(pixels_of(moved), 9 * (44 + 9 - 20));  // at most the two places and the rows between
     EXPECT_EQ(frame, fresh(list(44, b)));
-    // Another picture in the same place: a new serial, so its band is drawn.
+    // Another picture in the same place: a new serial, so its place is drawn.
     const PixelImage c = random_image(9, 9, rng);
-    EXPECT_EQ(draw_in_bands(canvas, list(44, c), kBand, &scratch, &prints), 1);
+    const auto swapped = rt::draw_changes(canvas, list(44, c), kBand, &scratch, &history);
+    ASSERT_EQ(swapped.size(), 1u);
+    EXPECT_EQ(swapped[0].x, 123);
+    EXPECT_EQ(pixels_of(swapped), 9 * 9);
     EXPECT_EQ(frame, fresh(list(44, c)));
-    // Prints of another size (a new framebuffer) draw everything.
-    prints.clear();
-    EXPECT_EQ(draw_in_bands(canvas, list(44, c), kBand, &scratch, &prints), 4);
+    // A forgotten history (a new framebuffer, an expose) draws everything.
+    history.forget();
+    EXPECT_EQ(pixels_of(rt::draw_changes(canvas, list(44, c), kBand, &scratch, &history)), kW * kH);
+    // Without a fill first, the whole list is drawn whatever the history says.
+    std::vector<CanvasOp> unfilled = list(44, c);
+    unfilled.erase(unfilled.begin());
+    EXPECT_EQ(pixels_of(rt::draw_changes(canvas, unfilled, kBand, &scratch, &history)), kW * kH);
 }
 
-TEST(Canvas, OnlyTheChangedTilesOfABandAreDrawn) {
-    // Three tile columns; a picture moves inside the middle one.
-    std::mt19937 rng(9);
-    constexpr int kW = 3 * rt::kTileColumns, kH = 20;
-    const PixelImage a = random_image(7, 7, rng), wide = random_image(150, 5, rng);
-    auto list = [&](int x) {
-        std::vector<CanvasOp> ops;
-        ops.push_back(fill_op({0, 0, kW, kH}, {9, 8, 7}));
-        CanvasOp under;
-        under.kind = CanvasOp::Kind::copy;
-        under.image = &wide;
-        under.src = {0, 0, 150, 5};
-        under.dst = {20, 8, 150, 5};
-        ops.push_back(under);
-        CanvasOp op = under;
-        op.image = &a;
-        op.src = op.dst = {0, 0, 7, 7};
-        op.dst.x = x;
-        op.dst.y = 6;
-        op.look.alpha = 170;
-        ops.push_back(op);
-        return ops;
+// Frames of random drawings, moved, added, removed, retinted and reordered
+// from one frame to the next (among them a drawing one pixel wide ending on
+// a band's or a tile's first column, and tints that change only their blue),
+// drawn in parts over the frame before: each is, pixel for pixel, the frame
+// drawn whole, and the areas drawn hold every pixel that changed.
+TEST(Canvas, RandomFramesDrawnInPartsAreTheFramesDrawnWhole) {
+    constexpr int kW = 150, kH = 90;
+    for (const int band : {16, 7}) {
+        std::mt19937 rng(static_cast<unsigned>(23 + band));
+        std::vector<PixelImage> images;
+        images.push_back(random_image(1, 7, rng));  // one column
+        images.push_back(random_image(6, 18, rng));
+        images.push_back(random_image(13, 5, rng));
+        images.push_back(random_image(20, 20, rng, true));
+        images.push_back(random_image(40, 3, rng));
+        std::uniform_int_distribution<int> pos(-20, kW + 5), step(-9, 9), byte(0, 255), percent(0, 99);
+        auto random_drawing = [&]() {
+            CanvasOp op;
+            const int kind = percent(rng);
+            const PixelImage& image = images[static_cast<std::size_t>(percent(rng)) % images.size()];
+            op.image = &image;
+            op.src = {0, 0, image.width, image.height};
+            op.look.mirror_x = percent(rng) < 20;
+            op.look.mirror_y = percent(rng) < 10;
+            if (percent(rng) < 30) op.look.alpha = static_cast<std::uint8_t>(byte(rng));
+            if (percent(rng) < 30) op.look.tint = {static_cast<std::uint8_t>(byte(rng)), 200, static_cast<std::uint8_t>(byte(rng))};
+            op.color = {static_cast<std::uint8_t>(byte(rng)), 100, static_cast<std::uint8_t>(byte(rng))};
+            op.alpha = static_cast<std::uint8_t>(byte(rng));
+            if (kind < 60) {
+                op.kind = CanvasOp::Kind::copy;
+                op.dst = {pos(rng), pos(rng) % kH, image.width, image.height};
+            } else if (kind < 75) {
+                op.kind = CanvasOp::Kind::copy_scaled;
+                op.dst = {pos(rng), pos(rng) % kH, 1 + image.width * 3 / 2, 1 + image.height / 2};
+            } else if (kind < 90) {
+                op.kind = CanvasOp::Kind::blend;
+                op.dst = {pos(rng), pos(rng) % kH, 1 + percent(rng) % 30, 1 + percent(rng) % 20};
+            } else {
+                op.kind = CanvasOp::Kind::fill;
+                op.dst = {pos(rng), pos(rng) % kH, 1 + percent(rng) % 25, 1 + percent(rng) % 15};
+            }
+            return op;
+        };
+        std::vector<CanvasOp> drawings;
+        for (int i = 0; i < 40; ++i) drawings.push_back(random_drawing());
+        rt::Color background{40, 50, 60};
+        std::size_t clip_at = 20;
+        PixelRect clip{10, 5, 120, 70};
+        std::vector<std::uint32_t> frame = random_frame(kW, kH, rng), before = frame;
+        rt::CanvasScratch scratch, whole_scratch;
+        rt::CanvasHistory history;
+        for (int f = 0; f < 400; ++f) {
+            for (int changes = percent(rng) % 5; changes > 0 && !drawings.empty(); --changes) {
+                const std::size_t i = static_cast<std::size_t>(percent(rng)) % drawings.size();
+                CanvasOp& op = drawings[i];
+                switch (percent(rng) % 10) {
+                    case 0: op.dst.x += step(rng); op.dst.y += step(rng); break;
+                    // Its last column on a band's or a tile's first one.
+                    case 1: op.dst.x = 16 * (1 + percent(rng) % 8) - op.dst.w + 1; break;
+                    case 2: op.look.tint.b = static_cast<std::uint8_t>(op.look.tint.b ^ (1 + percent(rng) % 64)); break;
+                    case 3: op.color.b = static_cast<std::uint8_t>(op.color.b ^ (1 + percent(rng) % 64)); break;
+                    case 4: op.look.alpha = static_cast<std::uint8_t>(byte(rng)); break;
+                    case 5: drawings.insert(drawings.begin() + static_cast<std::ptrdiff_t>(i), random_drawing()); break;
+                    case 6: drawings.erase(drawings.begin() + static_cast<std::ptrdiff_t>(i)); break;
+                    case 7: std::swap(op, drawings[static_cast<std::size_t>(percent(rng)) % drawings.size()]); break;
+                    case 8: clip = {pos(rng) / 2, pos(rng) % kH / 2, 60 + percent(rng), 30 + percent(rng) % 60}; break;
+                    default: if (percent(rng) < 20) background.b = static_cast<std::uint8_t>(byte(rng)); break;
+                }
+            }
+            clip_at = std::min(clip_at, drawings.size());
+            std::vector<CanvasOp> ops{fill_op({0, 0, kW, kH}, background)};
+            for (std::size_t i = 0; i < drawings.size(); ++i) {
+                if (i == clip_at) {
+                    CanvasOp narrower;
+                    narrower.kind = CanvasOp::Kind::clip;
+                    narrower.dst = clip;
+                    ops.push_back(narrower);
+                }
+                ops.push_back(drawings[i]);
+            }
+            const std::vector<PixelRect>& areas = rt::draw_changes(Canvas(frame.data(), kW, kH, kW), ops, band, &scratch, &history);
+            std::vector<std::uint32_t> whole(frame.size(), 0);
+            draw_in_bands(Canvas(whole.data(), kW, kH, kW), ops, band, &whole_scratch);
+            ASSERT_EQ(frame, whole) << "frame " << f << ", bands of " << band;
+            ASSERT_TRUE(areas_hold_changes(before, frame, kW, areas)) << "frame " << f << ", bands of " << band;
+            before = frame;
+        }
+    }
+}
+
+// The blend, the fade, the tint and the premultiplication, through the
+// vector path (whole rows) and the one pixel at a time, against the exact
+// v * f / 255 rounded to the nearest, on every pair of 8-bit values.
+TEST(Canvas, BlendsRoundEveryPairOfBytesExactly) {
+    const auto exact = [](std::uint32_t v, std::uint32_t f) { return (2 * v * f + 255) / 510; };
+    const auto every_channel = [&](std::uint32_t v, std::uint32_t f, int) { return exact(v, f); };
+    struct Path {
+        const char* name;
+        // The four channels made from the pair (v, f) in 256 pixels at a
+        // time, with every v of one f.
+        std::function<std::vector<std::uint32_t>(std::uint32_t f, bool one_by_one)> draw;
+        std::function<std::uint32_t(std::uint32_t v, std::uint32_t f, int shift)> expected;  // the channel at `shift`
     };
-    const std::vector<std::uint32_t> background = random_frame(kW, kH, rng);
-    std::vector<std::uint32_t> frame = background;
-    rt::CanvasScratch scratch;
-    std::vector<std::uint64_t> prints;
-    Canvas canvas(frame.data(), kW, kH, kW);
-    EXPECT_EQ(draw_in_bands(canvas, list(70), 32, &scratch, &prints), 3);
-    EXPECT_EQ(draw_in_bands(canvas, list(90), 32, &scratch, &prints), 1);
-    std::vector<std::uint32_t> expected = background;
-    draw_in_bands(Canvas(expected.data(), kW, kH, kW), list(90), 32, &scratch);
-    EXPECT_EQ(frame, expected);
-    // Without a fill first, every tile is drawn whatever the prints say.
-    std::vector<CanvasOp> unfilled = list(90);
-    unfilled.erase(unfilled.begin());
-    draw_in_bands(canvas, unfilled, 32, &scratch, &prints);
-    EXPECT_EQ(draw_in_bands(canvas, unfilled, 32, &scratch, &prints), 3);
+    auto row_of = [](auto pixel) {
+        std::vector<std::uint32_t> row(256);
+        for (std::uint32_t v = 0; v < 256; ++v) row[v] = pixel(v);
+        return row;
+    };
+    // Draws the image row over `dst` 256 pixels at once or a pixel at a time.
+    auto copy_over = [](const PixelImage& image, std::vector<std::uint32_t> dst, const ImageLook& look, bool one_by_one) {
+        Canvas canvas(dst.data(), 256, 1, 256);
+        if (!one_by_one) {
+            canvas.copy(image, {0, 0, 256, 1}, 0, 0, look);
+        } else {
+            for (int x = 0; x < 256; ++x) canvas.copy(image, {x, 0, 1, 1}, x, 0, look);
+        }
+        return dst;
+    };
+    auto grey = [](std::uint32_t v) { return v << 24 | v << 16 | v << 8 | v; };
+    const Path paths[] = {
+        {"a clear-coloured pixel of alpha f over v",
+         [&](std::uint32_t f, bool one) {
+             PixelImage image;
+             image.width = 256;
+             image.height = 1;
+             image.pixels.assign(256, f << 24);
+             return copy_over(image, row_of(grey), ImageLook{}, one);
+         },
+         [&](std::uint32_t v, std::uint32_t f, int shift) { return (shift == 24 ? f : 0) + exact(v, 255 - f); }},
+        {"v faded by f",
+         [&](std::uint32_t f, bool one) {
+             PixelImage image;
+             image.width = 256;
+             image.height = 1;
+             image.pixels = row_of(grey);
+             ImageLook look;
+             look.alpha = static_cast<std::uint8_t>(f);
+             return copy_over(image, std::vector<std::uint32_t>(256, 0), look, one);
+         },
+         every_channel},
+        {"v tinted by f",
+         [&](std::uint32_t f, bool one) {
+             PixelImage image;
+             image.width = 256;
+             image.height = 1;
+             image.pixels = row_of([](std::uint32_t v) { return 0xff000000u | v << 16 | v << 8 | v; });
+             ImageLook look;
+             look.tint = {static_cast<std::uint8_t>(f), static_cast<std::uint8_t>(f), static_cast<std::uint8_t>(f)};
+             auto out = copy_over(image, std::vector<std::uint32_t>(256, 0), look, one);
+             for (std::uint32_t& p : out) p = (p & 0x00ffffffu) | (p & 0xffu) << 24;  // alpha stays 255: check blue twice
+             return out;
+         },
+         every_channel},
+        {"a rectangle of colour v at alpha f",
+         [&](std::uint32_t f, bool) {
+             std::vector<std::uint32_t> out(256, 0);
+             Canvas canvas(out.data(), 256, 1, 256);
+             for (std::uint32_t v = 0; v < 256; ++v) {
+                 const auto b = static_cast<std::uint8_t>(v);
+                 canvas.blend_rect({static_cast<int>(v), 0, 1, 1}, {b, b, b}, static_cast<std::uint8_t>(f));
+             }
+             for (std::uint32_t& p : out) p = (p & 0x00ffffffu) | (p & 0xffu) << 24;  // alpha is f: check blue twice
+             return out;
+         },
+         every_channel},
+        {"straight colour v at alpha f premultiplied",
+         [&](std::uint32_t f, bool) {
+             auto straight = row_of([&](std::uint32_t v) { return f << 24 | v << 16 | v << 8 | v; });
+             auto out = PixelImage::premultiplied(256, 1, straight).pixels;
+             for (std::uint32_t& p : out) p = (p & 0x00ffffffu) | (p & 0xffu) << 24;
+             return out;
+         },
+         every_channel},
+    };
+    for (const Path& path : paths) {
+        for (const bool one_by_one : {false, true}) {
+            for (std::uint32_t f = 0; f < 256; ++f) {
+                const std::vector<std::uint32_t> out = path.draw(f, one_by_one);
+                for (std::uint32_t v = 0; v < 256; ++v) {
+                    for (int shift : {0, 8, 16, 24}) {
+                        ASSERT_EQ(channel(out[v], shift), path.expected(v, f, shift))
+                            << path.name << (one_by_one ? ", a pixel at a time" : "") << ": v " << v << ", f " << f
+                            << ", channel at bit " << shift;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(Canvas, ATargetTooLargeToAddressIsLeftAlone) {
@@ -335,8 +514,9 @@ TEST(Canvas, ATargetTooLargeToAddressIsLeftAlone) {
     std::vector<std::uint32_t> pixels(64, 0x12345678u);
     const std::vector<CanvasOp> ops{fill_op({0, 0, 32768, 32768}, {1, 2, 3})};
     rt::CanvasScratch scratch;
-    std::vector<std::uint64_t> prints;
-    EXPECT_EQ(draw_in_bands(Canvas(pixels.data(), 32768, 32768, 32768), ops, 32, &scratch, &prints), 0);
+    rt::CanvasHistory history;
+    EXPECT_TRUE(rt::draw_changes(Canvas(pixels.data(), 32768, 32768, 32768), ops, 32, &scratch, &history).empty());
+    draw_in_bands(Canvas(pixels.data(), 32768, 32768, 32768), ops, 32, &scratch);
     EXPECT_EQ(pixels, std::vector<std::uint32_t>(64, 0x12345678u));
 }
 

@@ -103,6 +103,13 @@ std::optional<std::string> decode(const std::string& bytes, int frames, double s
         return std::string("out of memory");
     }
     png_set_read_fn(png, &in, read_bytes);
+    // The game's check has verified every chunk's CRC in these very bytes
+    // (rt::check_png): they are not computed again, nor the image data's
+    // Adler-32 sum.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#if defined(PNG_IGNORE_ADLER32)
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     std::optional<std::string> why;
     Header h;
     if (!read_header(png, info, &h)) {

@@ -24,8 +24,9 @@ struct DecodedImage {
 // Decodes a PNG holding `frames` frames side by side, row by row with
 // libpng. At scale 1 the pixels are the file's; below it each frame is shrunk
 // (rt::StripShrinker) while the rows are read, so the whole picture is never
-// held. The reason on failure: libpng checks every chunk and the whole image
-// data.
+// held. The reason on failure: libpng checks the image data's structure
+// (the chunks' CRCs, already checked by rt::check_png, and the Adler-32 sum
+// are not checked again).
 std::optional<std::string> decode_png(const std::string& bytes, int frames, double scale, DecodedImage* out);
 
 }  // namespace platform

@@ -69,16 +69,24 @@ const rt::PixelImage* ScaledPictures::get(const rt::PixelImage& image, const rt:
     auto [it, added] = entries_.try_emplace(key);
     Entry& e = it->second;
     e.used = true;
-    if (added) return nullptr;
+    if (added) {
+        ++unmade_;
+        return nullptr;
+    }
     if (!e.made) {
         e.scaled = rt::Canvas::scaled(image, src, w, h);
         e.made = true;
+        --unmade_;
     }
     return &e.scaled;
 }
 
 void ScaledPictures::end_frame() {
-    std::erase_if(entries_, [](const auto& kv) { return !kv.second.used; });
+    std::erase_if(entries_, [&](const auto& kv) {
+        if (kv.second.used) return false;
+        if (!kv.second.made) --unmade_;
+        return true;
+    });
     for (auto& [key, e] : entries_) e.used = false;
 }
 

@@ -41,6 +41,9 @@ public:
     const rt::PixelImage* get(const rt::PixelImage& image, const rt::PixelRect& src, int w, int h);
     // Forgets what was not asked for since the last call.
     void end_frame();
+    // Whether every size asked for is made: else the next frame draws a
+    // made copy where this one drew a scaled one.
+    bool all_made() const { return unmade_ == 0; }
 
 private:
     struct Key {
@@ -54,6 +57,7 @@ private:
         bool used = true;
     };
     std::map<Key, Entry> entries_;
+    int unmade_ = 0;
 };
 
 // Where a frame is drawn: through SDL's renderer, or into a list of canvas

@@ -105,6 +105,7 @@ std::optional<std::string> SdlRenderer::make_texture(rt::SpriteId id, DecodedIma
     if (!picture) return "sprite image " + image.path + ": " + error;
     sprites_[static_cast<std::size_t>(id)] =
         SpriteTexture{std::move(*picture), image.frame_width(), image.height, image.scale};
+    pictures_changed_ = true;
     image = DecodedImage{};
     return std::nullopt;
 }
@@ -224,6 +225,10 @@ void SdlRenderer::draw(rt::World& world) {
         if (!framebuffer_drawable(surface)) return;
         w = surface->w;
         h = surface->h;
+        if (same_scene(world, surface)) {
+            changed_.clear();  // the same pixels: nothing to draw or show
+            return;
+        }
         ops_.clear();
         out.ops = &ops_;
         out.scaled = &scaled_;
@@ -240,19 +245,41 @@ void SdlRenderer::draw(rt::World& world) {
         if (frame_converted_) frame_.resize(static_cast<std::size_t>(w) * h);
         std::uint32_t* pixels = frame_converted_ ? frame_.data() : static_cast<std::uint32_t*>(surface->pixels);
         const int pitch = frame_converted_ ? w : surface->pitch / 4;
-        if (pixels != printed_pixels_ || w != printed_w_ || h != printed_h_ || pitch != printed_pitch_) prints_.clear();
-        printed_pixels_ = pixels;
-        printed_w_ = w;
-        printed_h_ = h;
-        printed_pitch_ = pitch;
-        rt::draw_in_bands(rt::Canvas(pixels, w, h, pitch), ops_, kBandRows, &band_, &prints_);
+        // A framebuffer made again (after a resize) holds none of the last frame.
+        if (pixels != drawn_pixels_ || pitch != drawn_pitch_) drawn_.forget();
+        drawn_pixels_ = pixels;
+        drawn_pitch_ = pitch;
+        const std::vector<rt::PixelRect>& areas =
+            rt::draw_changes(rt::Canvas(pixels, w, h, pitch), ops_, kBandRows, &band_, &drawn_);
+        changed_.clear();
+        for (const rt::PixelRect& r : areas) changed_.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     }
     text_.end_frame();
     scaled_.end_frame();
 }
 
+bool SdlRenderer::same_scene(rt::World& world, const SDL_Surface* surface) {
+    const std::span<const rt::DrawCmd> commands = world.draw_list().commands();
+    const rt::Color background = world.room_index() >= 0 ? world.room().background : rt::kBlack;
+    const bool same = drawn_.valid && !pictures_changed_ && scaled_.all_made() && surface->pixels == scene_pixels_ &&
+                      surface->w == drawn_.width && surface->h == drawn_.height && background == scene_background_ &&
+                      world.view() == scene_view_ && std::equal(commands.begin(), commands.end(), scene_.begin(), scene_.end());
+    if (same) return true;
+    // Kept element by element, so that the slots and their strings keep
+    // their room from frame to frame.
+    scene_.resize(commands.size());
+    std::copy(commands.begin(), commands.end(), scene_.begin());
+    scene_background_ = background;
+    scene_view_ = world.view();
+    scene_pixels_ = surface->pixels;
+    pictures_changed_ = false;
+    return false;
+}
+
 void SdlRenderer::handle_event(const SDL_Event& e) {
-    if (e.type == SDL_WINDOWEVENT) prints_.clear();
+    // Whatever happened to the window (an expose, a resize, a restore), its
+    // contents may be lost: the next frame is drawn and shown whole.
+    if (e.type == SDL_WINDOWEVENT) drawn_.forget();
 }
 
 bool SdlRenderer::framebuffer_drawable(const SDL_Surface* surface) {
@@ -272,11 +299,19 @@ bool SdlRenderer::framebuffer_drawable(const SDL_Surface* surface) {
 void SdlRenderer::present() {
     if (renderer_) return SDL_RenderPresent(renderer_);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface || undrawable_) return;
-    if (frame_converted_ && frame_.size() == static_cast<std::size_t>(surface->w) * surface->h)
-        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, frame_.data(), surface->w * 4,
-                          surface->format->format, surface->pixels, surface->pitch);
-    SDL_UpdateWindowSurface(window_);
+    if (!surface || undrawable_ || changed_.empty()) return;  // nothing changed: nothing to show
+    if (frame_converted_ && frame_.size() == static_cast<std::size_t>(surface->w) * surface->h) {
+        const int bytes = surface->format->BytesPerPixel;
+        for (const SDL_Rect& r : changed_) {
+            const std::uint32_t* from = frame_.data() + static_cast<std::ptrdiff_t>(r.y) * surface->w + r.x;
+            auto* to = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(r.y) * surface->pitch + r.x * bytes;
+            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, surface->w * 4, surface->format->format, to,
+                              surface->pitch);
+        }
+    }
+    // Only the areas drawn again (all of it after anything that may have
+    // lost the window's contents): the display copies no more.
+    SDL_UpdateWindowSurfaceRects(window_, changed_.data(), static_cast<int>(changed_.size()));
 }
 
 namespace {

@@ -56,7 +56,7 @@ public:
     void follow_window_scale(AssetLoader& assets);
 
     // Any window event (a resize, an expose, a restore) has the next frame
-    // drawn whole.
+    // drawn and shown whole.
     void handle_event(const SDL_Event& e);
 
     // Draws the world's current draw list letterboxed into the window.
@@ -79,6 +79,10 @@ private:
     void draw_scene(const DrawOutput& out, rt::World& world, const rt::DeviceViewport& area);
     // The window's size in pixels.
     void output_size(int* w, int* h) const;
+    // Whether the frame would draw what the framebuffer holds: the same
+    // draw list, background, view and pictures as the frame drawn last into
+    // it. Keeps this frame's for the next question.
+    bool same_scene(rt::World& world, const SDL_Surface* surface);
     // Whether the window's framebuffer can be drawn into; one warning when
     // a streak of frames that cannot begins.
     bool framebuffer_drawable(const SDL_Surface* surface);
@@ -103,11 +107,20 @@ private:
     ScaledPictures scaled_;  // the window's; a screenshot scales its own
     std::vector<rt::CanvasOp> ops_;  // the frame's drawings, kept for their room
     rt::CanvasScratch band_;  // what the canvas draws the window in
-    // The prints of the bands drawn last into the framebuffer (rt::Canvas::draw),
-    // and which framebuffer that was: an unchanged band is not drawn again.
-    std::vector<std::uint64_t> prints_;
-    const void* printed_pixels_ = nullptr;
-    int printed_w_ = 0, printed_h_ = 0, printed_pitch_ = 0;
+    // The list drawn last into the framebuffer, and which framebuffer that
+    // was: only what a frame changes is drawn again...
+    rt::CanvasHistory drawn_;
+    const void* drawn_pixels_ = nullptr;
+    int drawn_pitch_ = 0;
+    std::vector<SDL_Rect> changed_;  // ...and shown
+    // What the last frame drawn was made from (same_scene), and whether a
+    // sprite's picture has been replaced since.
+    std::vector<rt::DrawCmd> scene_;
+    rt::Color scene_background_;
+    rt::View scene_view_;
+    const void* scene_pixels_ = nullptr;
+    bool pictures_changed_ = true;
+
     bool undrawable_ = false;  // the last frame could not be drawn, and is not shown
     std::string why_;  // why this renderer, for reports
     std::vector<SpriteTexture> sprites_;  // by sprite number
