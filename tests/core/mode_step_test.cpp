@@ -78,6 +78,8 @@ TEST_F(NormalStep, SpawnLimitOnTheCountsTakenBeforeTheTile) {
         {"consonant due, Y limited like a consonant", "AE" "YY", 'Y', false},
         {"consonant due, over 50 counted: 2 T created",
          "AAAAAAAAAAAAAAAAA" "TTBBCCDDFFGGHHJJKKLLMMNNPPQQRRSSVV", 'T', true},
+        {"consonant due, exactly 50 counted: 2 T refused",
+         "AAAAAAAAAAAAAAAAA" "TTBBCCDDFFGGHHJJKKLLMMNNPPQQRRSSV", 'T', false},
     };
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +108,26 @@ TEST_F(NormalStep, DifficultyDrawByScore) {
         }
         EXPECT_GE(ones, c.ones_at_least) << c.score;
         EXPECT_LE(ones, c.ones_at_most) << c.score;
+    }
+}
+
+// Difficulty 1 needs a sum above 10000: a seed whose difficulty value is a
+// multiple of 20 lets a whole score put the sum at exactly 10000.
+TEST_F(NormalStep, DifficultyOneOnlyWhenTheSumIsAboveTenThousand) {
+    std::uint64_t seed = 1;
+    double value = 0;
+    for (;; ++seed) {
+        rt::Random r(seed);
+        r.irandom_range(0, 99999);
+        value = static_cast<double>(r.irandom_range(0, 9999));
+        if (value >= 40 && static_cast<int>(value) % 20 == 0) break;
+    }
+    for (const double above : {0.0, 20.0}) {
+        field.game().score = (10000 + above - value) / 20;
+        field.world.random().seed_with(seed);
+        run_spawn_attempt(*pc, field.world, StepRules{});
+        EXPECT_EQ(pc->score_difficulty_check, 10000 + above);
+        EXPECT_EQ(pc->difficulty, above > 0 ? 1 : 0) << "sum " << pc->score_difficulty_check;
     }
 }
 
@@ -158,6 +180,9 @@ TEST_F(NormalStep, GameOverAddsTheScoreEveryFrameAndStopsSpawningAndChecks) {
 }
 
 TEST_F(NormalStep, RecordWrittenOnlyInThePlayRoomAndOnlyAboveTheBestRead) {
+    pc->check = 1;  // the best read was 0, and so is the score
+    field.run(1);
+    EXPECT_FALSE(field.saved_exists("records", "0")) << "a mode gets a record only above 0";
     field.write_save_text("[records]\n0=100\n");
     pc->high_score = 100;
     struct Case {

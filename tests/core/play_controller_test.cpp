@@ -152,6 +152,7 @@ TEST(PlayController, JuggleCountsDragsEndingInTheRainAreaWhileArmed) {
         {1500, 900, 1, 0},   // starts below: still disarmed, halved
         {1200, 1200, 2, 1},  // exactly on the line counts
         {1201, 1000, 3, 1},  // arms nothing, but the juggle is still armed
+        {600, 1500, 2, 0},   // 1.5: the exact half goes to the even neighbour, as the delay's
     };
     LiveField f;
     f.start();

@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/play_scripts.h"
+#include "support/play_field.h"
 
 namespace game {
 namespace {
@@ -87,6 +88,50 @@ TEST(ScrSpawn, EveryBoundOfBothTablesEndsOneKindAndStartsTheNext) {
                 from = bound;
             }
         }
+    }
+}
+
+struct VtcCase {
+    const char* name;
+    std::string tiles;        // one tile per capital, the first of each kind oldest
+    bool first_a_drains;
+    double vowels, consonants;
+    int spawn_vowel;
+    double a_slot, y_slot;    // lettermax of A and of Y
+};
+
+TEST(ScrVtc, CountsKindsByTheirFirstInstanceAndDecidesTheVowel) {
+    const VtcCase cases[] = {
+        {"no tile: a vowel is due", "", false, 0, 0, 1, 0, 0},
+        {"2 vowels, 4 consonants: ratio 2, no vowel", "AEBCDF", false, 2, 4, 0, 1, 0},
+        {"2 vowels, 5 consonants: ratio 2.5", "AEBCDFG", false, 2, 5, 1, 1, 0},
+        {"Y is neither", "YYYAEB", false, 2, 1, 0, 1, 3},
+        {"only Y: no vowel counted", "YY", false, 0, 0, 1, 0, 2},
+        {"first A draining: no A counted", "AAEB", true, 1, 1, 0, 0, 0},
+    };
+    register_core_play_scripts();
+    test_support::PlayField field;
+    field.start();
+    for (const VtcCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (rt::Instance* i : field.world.all()) {
+            if (is_letter_kind(i->kind)) field.world.destroy(*i);
+        }
+        double x = 100;
+        for (const char kind : c.tiles) field.tile(kind, x += 5, 700);
+        if (c.first_a_drains) {
+            auto* first = field.world.first_as<LetterTile>(letter_kind('A'));
+            first->kill = 1;
+            first->letter = " ";
+        }
+        PlayController& pc = *field.controller();
+        pc.lettermax.fill(7);
+        run_vtc(pc, field.world);
+        EXPECT_EQ(pc.vowel_count, c.vowels);
+        EXPECT_EQ(pc.consonant_count, c.consonants);
+        EXPECT_EQ(pc.spawn_vowel, c.spawn_vowel);
+        EXPECT_EQ(pc.lettermax[static_cast<std::size_t>(letter_kind('A'))], c.a_slot);
+        EXPECT_EQ(pc.lettermax[static_cast<std::size_t>(letter_kind('Y'))], c.y_slot);
     }
 }
 

@@ -147,6 +147,8 @@ TEST_F(WordCheck, KillPassDrainsOneTileOfEachKindPerBlankCellTheOldestFirst) {
     EXPECT_EQ(newer_a->letter, "a");
     EXPECT_EQ(t->kill, 1);
     EXPECT_EQ(b->kill, 1);
+    EXPECT_EQ(field.cell(obj_count11)->frame, 0) << "a drained cell shows empty";
+    EXPECT_EQ(field.cell(obj_count11 + 1)->frame, 0);
 }
 
 TEST_F(WordCheck, DuplicateListEntriesEachCountLikeAFullScan) {

@@ -199,6 +199,9 @@ TEST_F(IniTest, StoreReplacesTheFileAndMakesTheFolder) {
     ini.write_real("settings", "first", 1);
     ASSERT_TRUE(ini.close());
     EXPECT_EQ(read_file(dir.file("a/b/c/save.ini")), "[settings]\nfirst=1\n");
+    EXPECT_EQ(std::filesystem::status(dir.file("a/b/c/save.ini")).permissions(),
+              static_cast<std::filesystem::perms>(0644))
+        << "the stored file reads for every user, whatever the temporary file's mode";
     // Only the save file is left in the folder: no temporary files.
     int files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.file("a/b/c"))) ++files;
