@@ -36,7 +36,9 @@ public:
     void set_dir(std::string dir);
     // Full path of a plain file name; nothing for names with a path in them.
     std::optional<std::string> path_of(const std::string& file_name) const;
-    // The default save folder: $XDG_DATA_HOME/<game> or ~/.local/share/<game>.
+    // The default save folder: $XDG_DATA_HOME/<game> or ~/.local/share/<game>,
+    // the home folder from the password database when HOME is not set. With
+    // no home folder at all, <game> in the working folder, named in a warning.
     static std::string default_dir(const std::string& game_name);
 
     // The files of this folder as the game uses them.
@@ -108,6 +110,9 @@ public:
     // Test hook: a store stops just before the rename, as a crash would.
     static void set_fail_before_rename_for_tests(bool fail);
     static bool fail_before_rename_for_tests();
+    // Test hook: keeping damaged copies stops after this many renames, as a
+    // kill between two of them would (-1: never).
+    static void set_damaged_rotation_steps_for_tests(int steps);
 
 private:
     struct Entry {
@@ -133,20 +138,38 @@ private:
     std::string bytes_;        // the bytes read
 };
 
-// Writes `text` to `path` atomically. Returns false (and leaves the old file)
+// Makes the folder and its parents, as mkdir -p does.
+bool make_dirs(const std::string& dir);
+
+// Where a store of `path` goes. A symbolic link to a regular file, or to
+// nothing yet, stays a link: its target is stored, in the target's own
+// folder. Anything else (a link to a device or a folder, a chain of links
+// that does not end) is the path itself.
+std::string store_target(const std::string& path);
+
+// Writes `text` to `path` (its store_target) atomically, never more than a
+// read takes (kSaveFileLimit). A new file gets 0666 less the umask; a file
+// stored over keeps its permissions. Returns false (and leaves the old file)
 // on any failure, with the reason in `why` (printed when `why` is null).
 bool store_file_atomically(const std::string& path, const std::string& text, std::string* why = nullptr);
 
 // Keeps what was at `path` before a store over it: its bytes `original` as
 // "<path>.damaged" (or, with `move`, the thing itself renamed there), the
-// earlier copies shifted to ".damaged.1" and on, up to kDamagedGenerations.
+// earlier copies shifted to ".damaged.1" and on, up to kDamagedGenerations;
+// beside the store_target. A kill at any moment loses no copy.
 // A copy equal to the newest is not made again. False (with `why`) when
 // nothing could be kept; then nothing may be stored over it.
 bool keep_damaged(const std::string& path, const std::string& original, bool move, std::string* why);
 
 // Removes "<file>.tmp-XXXXXX" files that an interrupted store of `path` (or
-// of its damaged copies) left behind. Returns how many were removed.
+// of its damaged copies) left behind; a store still running holds a lock on
+// its temporary, which is left alone. Returns how many were removed.
 int remove_stale_temporaries(const std::string& path);
+
+// Why nothing can be stored in the folder of `path` ("<folder> cannot be
+// used (<reason>)": a symbolic link loop, not a folder, no permission), or
+// nothing when the game can store there (or make the folder).
+std::optional<std::string> unusable_folder_of(const std::string& path);
 
 // Reads at most `limit` + 1 bytes of a regular file without blocking.
 struct FileRead {

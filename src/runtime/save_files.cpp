@@ -2,10 +2,14 @@
 // without blocking, storing them atomically, and keeping damaged ones aside.
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,7 @@ namespace rt {
 namespace {
 
 bool fail_before_rename = false;
+int rotation_steps_left = -1;  // test hook: steps of a rotation before it stops, -1 for all
 
 std::string parent_dir(const std::string& path) {
     auto slash = path.rfind('/');
@@ -31,6 +36,8 @@ std::string base_name(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+}  // namespace
+
 bool make_dirs(const std::string& dir) {
     for (std::size_t i = 1; i <= dir.size(); ++i) {
         if (i != dir.size() && dir[i] != '/') continue;
@@ -39,6 +46,8 @@ bool make_dirs(const std::string& dir) {
     }
     return true;
 }
+
+namespace {
 
 bool fail(const std::string& path, const char* what, std::string* why) {
     std::string line = "cannot store " + path + ": " + what + ": " + std::strerror(errno);
@@ -66,9 +75,86 @@ std::string damaged_name(const std::string& path, int generation) {
     return path + ".damaged" + (generation == 0 ? std::string() : "." + std::to_string(generation));
 }
 
+std::string random_suffix() {
+    static const char kAlnum[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[6] = {};
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        static std::atomic<unsigned> counter{0};
+        unsigned v = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter * 40503u;
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(v >>= 5);
+    }
+    std::string out;
+    for (unsigned char b : bytes) out += kAlnum[b % (sizeof kAlnum - 1)];
+    return out;
+}
+
+// A new temporary file "<target>.tmp-XXXXXX", made with mode 0666 so that the
+// umask applies as to any new file, and locked while it is ours: another
+// process removes a temporary as stale only while it holds its lock, so one
+// still linked once we hold the lock cannot be removed under us.
+int open_owned_temporary(const std::string& target, std::string* temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temp = target + ".tmp-" + random_suffix();
+        const int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        // Without lock support the file is still ours, only less guarded.
+        ::flock(fd, LOCK_EX);
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// One step of keeping damaged copies; the test hook stops a rotation here,
+// as a kill between two steps would.
+bool rotation_step(const std::string& path, std::string* why) {
+    if (rotation_steps_left == 0) {
+        if (why) *why = "cannot store " + path + ": stopped in the middle of keeping damaged copies (test)";
+        return false;
+    }
+    if (rotation_steps_left > 0) --rotation_steps_left;
+    return true;
+}
+
+// Frees "<target>.damaged" for the newest copy: the copies up to the first
+// free generation move one up, the newest last, so that a kill between two
+// renames leaves a free name where the next rotation stops. Only when every
+// generation is taken is the oldest dropped, by the rename over it.
+bool free_newest_copy_name(const std::string& target, std::string* why) {
+    int free_at = 0;
+    while (free_at < kDamagedGenerations && exists_no_follow(damaged_name(target, free_at))) ++free_at;
+    if (free_at == kDamagedGenerations) free_at = kDamagedGenerations - 1;
+    for (int g = free_at; g >= 1; --g) {
+        if (!rotation_step(target, why)) return false;
+        if (::rename(damaged_name(target, g - 1).c_str(), damaged_name(target, g).c_str()) != 0)
+            return fail(target, "moving an older damaged copy up", why);
+    }
+    return true;
+}
+
 }  // namespace
 
 // --- the save folder ---
+
+std::string store_target(const std::string& path) {
+    std::string at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0) return hop > 0 ? at : path;  // a dangling link: its target
+        if (!S_ISLNK(st.st_mode)) return S_ISREG(st.st_mode) ? at : path;
+        std::string link(4096, '\0');
+        const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return path;
+        link.resize(static_cast<std::size_t>(n));
+        at = link[0] == '/' ? link : parent_dir(at) + "/" + link;
+    }
+    return path;  // a chain of links that does not end
+}
 
 std::optional<std::string> SaveFolder::path_of(const std::string& file_name) const {
     if (file_name.empty() || file_name.find_first_of("/\\") != std::string::npos ||
@@ -83,7 +169,27 @@ std::string SaveFolder::default_dir(const std::string& game_name) {
     if (xdg && *xdg == '/') return std::string(xdg) + "/" + game_name;
     const char* home = std::getenv("HOME");
     if (home && *home) return std::string(home) + "/.local/share/" + game_name;
-    return game_name;
+    // No HOME: the user's home folder from the password database, as a login sets HOME.
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    int error = 0;
+    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (error == 0 && found && found->pw_dir && found->pw_dir[0] == '/')
+        return std::string(found->pw_dir) + "/.local/share/" + game_name;
+    char* here = ::getcwd(nullptr, 0);
+    std::string dir = here ? std::string(here) : std::string();
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    dir += game_name;
+    std::free(here);
+    std::fprintf(stderr,
+                 "warning: no home folder (HOME is not set and user %u has no password entry): "
+                 "progress is kept in %s\n",
+                 static_cast<unsigned>(::getuid()), dir.c_str());
+    return dir;
 }
 
 void SaveFolder::set_dir(std::string dir) {
@@ -186,14 +292,27 @@ FileIdentity identity_of(const std::string& path) {
 }
 
 void IniFile::set_fail_before_rename_for_tests(bool f) { fail_before_rename = f; }
+void IniFile::set_damaged_rotation_steps_for_tests(int steps) { rotation_steps_left = steps; }
 bool IniFile::fail_before_rename_for_tests() { return fail_before_rename; }
 
 bool store_file_atomically(const std::string& path, const std::string& text, std::string* why) {
-    const std::string dir = parent_dir(path);
-    if (!make_dirs(dir)) return fail(path, "making its folder", why);
-    std::string temp = path + ".tmp-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return fail(path, "making a temporary file", why);
+    // What is stored must read back: never more than a read takes.
+    if (text.size() > kSaveFileLimit) {
+        const std::string line = "cannot store " + path + ": it would be " + std::to_string(text.size()) +
+                                 " bytes, more than the " + std::to_string(kSaveFileLimit) + " a read takes";
+        if (why) *why = line;
+        else std::fprintf(stderr, "error: %s\n", line.c_str());
+        return false;
+    }
+    const std::string target = store_target(path);
+    const std::string dir = parent_dir(target);
+    if (!make_dirs(dir)) return fail(target, "making its folder", why);
+    // A file stored over keeps its permissions; a new one gets what the umask leaves of 0666.
+    struct stat old;
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    std::string temp;
+    const int fd = open_owned_temporary(target, &temp);
+    if (fd < 0) return fail(target, "making a temporary file", why);
     bool ok = true;
     for (std::size_t done = 0; ok && done < text.size();) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -201,54 +320,68 @@ bool store_file_atomically(const std::string& path, const std::string& text, std
         if (n <= 0) ok = false;
         else done += static_cast<std::size_t>(n);
     }
-    ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    ok = ok && (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && ::fsync(fd) == 0;
     if (!ok) {
-        fail(path, "writing the temporary file", why);
+        fail(target, "writing the temporary file", why);
         ::unlink(temp.c_str());
+        ::close(fd);
         return false;
     }
     if (fail_before_rename) {  // as if the process died here
-        if (why) *why = "cannot store " + path + ": stopped before the rename (test)";
+        ::close(fd);
+        if (why) *why = "cannot store " + target + ": stopped before the rename (test)";
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        fail(path, "renaming the temporary file", why);
+    // Renamed while still locked, so no start of another process removes it first.
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        fail(target, "renaming the temporary file", why);
         ::unlink(temp.c_str());
+        ::close(fd);
         return false;
     }
-    return sync_dir(dir) || fail(path, "syncing its folder", why);
+    ::close(fd);
+    return sync_dir(dir) || fail(target, "syncing its folder", why);
 }
 
 bool keep_damaged(const std::string& path, const std::string& original, bool move, std::string* why) {
-    if (move && !exists_no_follow(path)) return true;  // already moved aside
+    // Beside the file a link names, when it names a regular file (or nothing).
+    const std::string target = store_target(path);
+    if (move && !exists_no_follow(target)) return true;  // already moved aside
+    const std::string newest = damaged_name(target, 0);
     if (!move) {
-        FileRead newest = read_save_bytes(damaged_name(path, 0));
-        if (newest.kind == FileRead::Kind::ok && newest.bytes == original) return true;
+        FileRead kept = read_save_bytes(newest);
+        if (kept.kind == FileRead::Kind::ok && kept.bytes == original) return true;
     }
-    // The oldest copy goes; every other moves one generation up, into a free name.
-    ::unlink(damaged_name(path, kDamagedGenerations - 1).c_str());
-    for (int g = kDamagedGenerations - 1; g >= 1; --g) {
-        const std::string from = damaged_name(path, g - 1), to = damaged_name(path, g);
-        if (exists_no_follow(from) && !exists_no_follow(to)) ::rename(from.c_str(), to.c_str());
-    }
-    const std::string newest = damaged_name(path, 0);
+    if (!free_newest_copy_name(target, why) || !rotation_step(target, why)) return false;
     if (exists_no_follow(newest)) {
         errno = EEXIST;
-        return fail(path, "keeping the damaged file aside", why);
+        return fail(target, "keeping the damaged file aside", why);
     }
     if (move) {
-        if (::rename(path.c_str(), newest.c_str()) != 0 && errno != ENOENT)
-            return fail(path, "moving the damaged file aside", why);
-        sync_dir(parent_dir(path));
+        if (::rename(target.c_str(), newest.c_str()) != 0 && errno != ENOENT)
+            return fail(target, "moving the damaged file aside", why);
+        sync_dir(parent_dir(target));
         return true;
     }
     return store_file_atomically(newest, original, why);
 }
 
-int remove_stale_temporaries(const std::string& path) {
+std::optional<std::string> unusable_folder_of(const std::string& path) {
     const std::string dir = parent_dir(path);
-    const std::string name = base_name(path);
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0) {
+        if (errno == ENOENT) return std::nullopt;  // made at the first store
+        return dir + " cannot be used (" + std::strerror(errno) + ")";
+    }
+    if (!S_ISDIR(st.st_mode)) return dir + " is not a folder";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return dir + " cannot be written (" + std::strerror(errno) + ")";
+    return std::nullopt;
+}
+
+int remove_stale_temporaries(const std::string& path) {
+    const std::string target = store_target(path);
+    const std::string dir = parent_dir(target);
+    const std::string name = base_name(target);
     DIR* d = ::opendir(dir.c_str());
     if (!d) return 0;
     int removed = 0;
@@ -272,8 +405,13 @@ int remove_stale_temporaries(const std::string& path) {
         const std::string entry = e->d_name;
         if (!ours(entry)) continue;
         const std::string full = dir + "/" + entry;
+        // A store in progress holds its temporary's lock: only one nobody holds is stale.
+        const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
         struct stat st;
-        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(full.c_str()) == 0) ++removed;
+        const bool unowned = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        if (unowned && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::unlink(full.c_str()) == 0) ++removed;
+        ::close(fd);
     }
     ::closedir(d);
     return removed;

@@ -45,10 +45,19 @@ void SaveStore::load(Doc& doc) {
     ++counts_.reads;
     doc.on_disk = doc.ini.bytes_read();
     doc.canonical = doc.ini.to_text() == doc.on_disk;
-    if (!doc.ini.damage().empty())
-        std::fprintf(stderr, "warning: %s %s%s; what cannot be read is kept in %s.damaged at the next store\n",
-                     doc.path->c_str(), doc.ini.move_aside() ? "" : "has ", doc.ini.damage().c_str(),
-                     doc.name.c_str());
+    if (doc.ini.damage().empty()) return;
+    if (auto folder = unusable_folder_of(*doc.path)) {
+        // Nothing can be kept aside or stored there: the streak of failed stores starts now.
+        std::fprintf(stderr,
+                     "warning: the save folder %s; the game plays from its defaults and stores nothing "
+                     "until it can\n",
+                     folder->c_str());
+        doc.failing = true;
+        return;
+    }
+    std::fprintf(stderr, "warning: %s %s%s; what cannot be read is kept in %s.damaged at the next store\n",
+                 doc.path->c_str(), doc.ini.move_aside() ? "" : "has ", doc.ini.damage().c_str(),
+                 store_target(*doc.path).c_str());
 }
 
 SaveStore::Doc* SaveStore::use(const std::string& file_name) {

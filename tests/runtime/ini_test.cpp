@@ -1,6 +1,8 @@
 // INI storage: round trip, missing files, sections and keys, damaged files,
 // atomic store, and the save folder.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -251,6 +253,12 @@ TEST(SaveFolderTest, PlainNamesAndTheDefaultFolder) {
     EXPECT_EQ(rt::SaveFolder::default_dir("game"), "/xdg/game");
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(rt::SaveFolder::default_dir("game"), "/home/me/.local/share/game");
+    ::unsetenv("HOME");  // then the home folder is the password database's
+    const struct passwd* user = ::getpwuid(::getuid());
+    const std::string from_passwd = user ? std::string(user->pw_dir) + "/.local/share/game" : "no entry";
+    EXPECT_EQ(rt::SaveFolder::default_dir("game"), from_passwd);
+    ::setenv("HOME", "", 1);
+    EXPECT_EQ(rt::SaveFolder::default_dir("game"), from_passwd);
     if (old_xdg) ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
     if (old_home) ::setenv("HOME", home.c_str(), 1);
 }

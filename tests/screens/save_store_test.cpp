@@ -3,13 +3,16 @@
 // what it said and what is kept. Then the store itself: one read, reads that
 // see every write, stores skipped when nothing changed, one warning per
 // streak of failures, and the writer thread flushed at the end.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "runtime/ini.h"
 #include "runtime/save_store.h"
@@ -52,6 +55,8 @@ struct OddFile {
     int warnings;   // lines starting "warning:" over three storing uses
     std::function<void(const fs::path& dir)> kept;  // what is on disk after
     bool stores = true;  // the new value reaches save.ini
+    const char* save_dir = "";  // the save folder, under the row's folder
+    const char* says = "";      // what the warnings say
 };
 
 const std::string kBig(rt::kSaveFileLimit + 1, 'x');
@@ -59,6 +64,23 @@ const std::string kBig(rt::kSaveFileLimit + 1, 'x');
 std::string padded_to(std::size_t size) {
     std::string text = "[settings]\nmusic=0\n";
     return text + std::string(size - text.size(), '\n');
+}
+
+// A valid file so near the read bound that the uses' "[ads]\ntotal=N\n" takes it over.
+std::string just_under_the_bound() {
+    std::string text = "[settings]\nmusic=0\n[foreign]\n";
+    for (int i = 0; text.size() < rt::kSaveFileLimit - 100; ++i) text += "k" + std::to_string(i) + "=1\n";
+    return text + std::string(rt::kSaveFileLimit - 5 - text.size() - 3, 'x') + "=1\n";
+}
+
+mode_t mode_of(const fs::path& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+void no_temporaries_in(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 const OddFile kOddFiles[] = {
@@ -142,6 +164,63 @@ const OddFile kOddFiles[] = {
      }},
     {"a_byte_order_mark", [](const fs::path& d) { put(d / "save.ini", "\xEF\xBB\xBF[settings]\nmusic=0\n"); },
      false, 0, [](const fs::path& d) { EXPECT_FALSE(fs::exists(d / "save.ini.damaged")); }},
+    {"a_file_just_under_the_read_bound", [](const fs::path& d) { put(d / "save.ini", just_under_the_bound()); },
+     false, 1,
+     [](const fs::path& d) {
+         const std::string stored = bytes_of(d / "save.ini");  // not printed: 2 MiB
+         EXPECT_TRUE(stored == just_under_the_bound()) << stored.size() << " bytes stored, a read refuses them";
+         rt::IniFile ini;
+         ini.open_path((d / "save.ini").string());
+         EXPECT_EQ(ini.damage(), "");
+     },
+     false, "", "more than the 2097152 a read takes"},
+    {"a_new_file_under_umask_007", [](const fs::path&) { ::umask(007); }, true, 0,
+     [](const fs::path& d) { EXPECT_EQ(mode_of(d / "save.ini"), 0660u); }},
+    {"a_file_that_keeps_its_mode",
+     [](const fs::path& d) {
+         put(d / "save.ini", "[settings]\nmusic=0\n");
+         fs::permissions(d / "save.ini", fs::perms(0640));
+     },
+     false, 0, [](const fs::path& d) { EXPECT_EQ(mode_of(d / "save.ini"), 0640u); }},
+    {"a_link_into_a_dotfiles_folder",
+     [](const fs::path& d) {
+         fs::create_directory(d / "dots");
+         put(d / "dots" / "save.ini", "[settings]\nmusic=0\n");
+         fs::create_symlink("dots/save.ini", d / "save.ini");
+     },
+     false, 0,
+     [](const fs::path& d) {
+         EXPECT_EQ(fs::read_symlink(d / "save.ini"), "dots/save.ini");
+         EXPECT_EQ(bytes_of(d / "dots" / "save.ini"), "[settings]\nmusic=0\n[ads]\ntotal=3\n");
+         no_temporaries_in(d);
+         no_temporaries_in(d / "dots");
+     }},
+    {"a_link_to_a_damaged_file",
+     [](const fs::path& d) {
+         fs::create_directory(d / "dots");
+         put(d / "dots" / "save.ini", "not a line\n");
+         fs::create_symlink(d / "dots" / "save.ini", d / "save.ini");
+     },
+     true, 1,
+     [](const fs::path& d) {
+         EXPECT_TRUE(fs::is_symlink(d / "save.ini"));
+         EXPECT_EQ(bytes_of(d / "dots" / "save.ini.damaged"), "not a line\n");
+         EXPECT_FALSE(fs::exists(fs::symlink_status(d / "save.ini.damaged")));
+     },
+     true, "", "dots/save.ini.damaged"},
+    {"a_dangling_link",
+     [](const fs::path& d) {
+         fs::create_directory(d / "dots");
+         fs::create_symlink("dots/new.ini", d / "save.ini");
+     },
+     true, 0,
+     [](const fs::path& d) {
+         EXPECT_EQ(fs::read_symlink(d / "save.ini"), "dots/new.ini");
+         EXPECT_EQ(bytes_of(d / "dots" / "new.ini"), "[ads]\ntotal=3\n");
+     }},
+    {"a_save_folder_that_is_a_link_loop", [](const fs::path& d) { fs::create_symlink("loop", d / "loop"); },
+     true, 1, [](const fs::path& d) { EXPECT_TRUE(fs::is_symlink(d / "loop")); }, false, "loop",
+     "cannot be used (Too many levels of symbolic links); the game plays from its defaults and stores nothing"},
     {"a_disk_that_refuses_stores",
      [](const fs::path& d) {
          put(d / "save.ini", "[settings]\nmusic=0\n");
@@ -152,8 +231,12 @@ const OddFile kOddFiles[] = {
 
 class OddSaveFile : public ::testing::TestWithParam<OddFile> {
 protected:
-    void TearDown() override { rt::IniFile::set_fail_before_rename_for_tests(false); }
+    void TearDown() override {
+        rt::IniFile::set_fail_before_rename_for_tests(false);
+        ::umask(umask_);
+    }
     FreshDir dir;
+    const mode_t umask_ = ::umask(022);
 };
 
 TEST_P(OddSaveFile, PlaysWithoutACrashOrAHangAndLosesNothing) {
@@ -164,7 +247,7 @@ TEST_P(OddSaveFile, PlaysWithoutACrashOrAHangAndLosesNothing) {
     double music = 0;
     {
         rt::World w;
-        w.save_folder().set_dir(d.string());
+        w.save_folder().set_dir((d / row.save_dir).string());
         w.save_folder().use_writer_thread();
         for (int use = 1; use <= 3; ++use) {
             {
@@ -181,8 +264,9 @@ TEST_P(OddSaveFile, PlaysWithoutACrashOrAHangAndLosesNothing) {
     EXPECT_EQ(music == -1, row.defaults) << music;
     EXPECT_EQ(count_of(err, "warning:"), row.warnings) << err;
     EXPECT_EQ(count_of(err, "\n"), row.warnings) << "nothing but the warnings: " << err;
+    EXPECT_NE(err.find(row.says), std::string::npos) << err;
     if (row.stores) {
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d / "save.ini")));
+        EXPECT_TRUE(fs::is_regular_file(d / "save.ini"));
         rt::IniFile ini;
         ini.open_path((d / "save.ini").string());
         EXPECT_EQ(ini.read_real("ads", "total", -1), 3);
@@ -272,6 +356,47 @@ TEST_F(SaveStoreTest, OneWarningPerStreakOfFailedStores) {
     EXPECT_EQ(bytes_of(save()), "[ads]\ntotal=23\n");
     EXPECT_TRUE(w.save_folder().flush());
     EXPECT_EQ(bytes_of(save()), "[ads]\ntotal=43\n") << "what failed is stored by the next flush";
+}
+
+TEST_F(SaveStoreTest, AKillAtAnyStepOfKeepingDamagedCopiesLosesNone) {
+    const auto copy = [&](int g) { return dir.path / ("save.ini.damaged" + (g ? "." + std::to_string(g) : "")); };
+    // Five copies kept: the rotation drops the oldest, g4, for the new one.
+    for (int killed_at = 0; killed_at <= rt::kDamagedGenerations; ++killed_at) {
+        SCOPED_TRACE("killed after step " + std::to_string(killed_at));
+        put(save(), "bad\n");
+        for (int g = 0; g < rt::kDamagedGenerations; ++g) put(copy(g), "g" + std::to_string(g));
+        ::testing::internal::CaptureStderr();
+        for (bool killed : {true, false}) {  // the killed game, then the next start
+            rt::IniFile::set_damaged_rotation_steps_for_tests(killed ? killed_at : -1);
+            rt::World w;
+            w.save_folder().set_dir(dir.path.string());
+            { game::SaveFile s(w); s.write("ads", "total", 1); }
+            rt::IniFile::set_damaged_rotation_steps_for_tests(-1);
+            if (!killed) continue;
+            std::set<std::string> left;
+            for (int g = 0; g < rt::kDamagedGenerations; ++g) left.insert(bytes_of(copy(g)));
+            for (const char* kept : {"g0", "g1", "g2", "g3"}) EXPECT_TRUE(left.count(kept)) << kept;
+        }
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(bytes_of(copy(0)), "bad\n");
+        for (int g = 1; g < rt::kDamagedGenerations; ++g) EXPECT_EQ(bytes_of(copy(g)), "g" + std::to_string(g - 1));
+        EXPECT_EQ(bytes_of(save()), "[ads]\ntotal=1\n");
+    }
+}
+
+TEST_F(SaveStoreTest, ATemporaryThatAStoreStillHoldsIsNotRemoved) {
+    const fs::path live = dir.path / "save.ini.tmp-Live01", stale = dir.path / "save.ini.tmp-Dead01";
+    put(live, "[ads]\ntotal=9\n");
+    put(stale, "[ads]\ntotal=8\n");
+    const int fd = ::open(live.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // as a store of another running game holds it
+    rt::World w;
+    w.save_folder().set_dir(dir.path.string());
+    { game::SaveFile s(w); s.write("ads", "total", 1); }
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_FALSE(fs::exists(stale));
+    ::close(fd);
 }
 
 TEST(LargeSave, HundredThousandKeysReadAndPrintBack) {

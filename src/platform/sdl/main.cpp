@@ -11,6 +11,9 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/start_time.h"
 #include "platform/sdl/startup.h"
+#include "runtime/excerpt.h"
+#include "runtime/ini.h"
+#include "runtime/save_lock.h"
 
 int main(int argc, char** argv) {
     platform::mark_main_start();
@@ -39,6 +42,14 @@ int main(int argc, char** argv) {
     if (!script) {
         platform::print_error(error);
         return 2;
+    }
+    // One running game per save folder: a second one would store over the first one's progress.
+    if (options->save_dir.empty()) options->save_dir = rt::SaveFolder::default_dir("tomblewusk");
+    const rt::SaveFolderLock save_lock(options->save_dir);
+    if (save_lock.in_use()) {
+        platform::print_error("the save folder " + rt::excerpt(options->save_dir, 200) +
+                              " is in use by another running game; close that one first, or give another --save-dir");
+        return 1;
     }
     // Runs beside the display check and the install; forked while this
     // process has one thread.

@@ -119,9 +119,9 @@ order written. In a window the script's touches come before the real ones.
 
 Exit status: 0 when the game ends, the window is closed, --frames is reached
 or SIGINT or SIGTERM arrives; 2 for a bad option, a bad input script or a
-missing or broken asset (one line on stderr naming the file); 1 when SDL
-cannot start, a window run finds no display (run with --headless instead) or
-a screenshot cannot be saved.
+missing or broken asset (one line on stderr naming the file); 1 when another
+running game uses the save folder, SDL cannot start, a window run finds no
+display (run with --headless instead) or a screenshot cannot be saved.
 )";
 }
 
