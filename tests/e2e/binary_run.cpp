@@ -1,6 +1,9 @@
 #include "binary_run.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,6 +70,51 @@ RunResult run_binary(const std::map<std::string, std::string>& env, const std::v
     r.status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;
     r.out = read_file(out);
     r.err = read_file(err);
+    return r;
+}
+
+StartedBinary::StartedBinary(const std::map<std::string, std::string>& env, const std::vector<std::string>& args,
+                             const fs::path& scratch, Stderr err)
+    : out_(scratch / "stdout.txt"), err_(scratch / "stderr.txt") {
+    std::vector<std::string> argv_strings = {binary_path().string()};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_strings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipe_fds[2] = {-1, -1};
+    if (err == Stderr::closed_pipe && ::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int error_fd = pipe_fds[1];
+        if (err == Stderr::to_file) error_fd = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || error_fd < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(error_fd, 2) < 0)
+            ::_exit(127);
+        if (pipe_fds[0] >= 0) ::close(pipe_fds[0]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    // The reader goes before the binary writes anything.
+    if (pipe_fds[0] >= 0) ::close(pipe_fds[0]);
+    if (pipe_fds[1] >= 0) ::close(pipe_fds[1]);
+}
+
+StartedBinary::~StartedBinary() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+RunResult StartedBinary::wait() {
+    int raw = 0;
+    RunResult r;
+    if (pid_ > 0 && ::waitpid(pid_, &raw, 0) == pid_ && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
+    pid_ = -1;
+    r.out = read_file(out_);
+    r.err = read_file(err_);
     return r;
 }
 

@@ -218,6 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
              {}, 2, "aaaa/sprites/sprites.txt: "},
         Case{"InputPathWithANewline", nullptr, {"--headless", "--input", "@in\nput.txt"}, {}, 2,
              "in\\x0aput.txt: cannot use it as the input script (file missing)"},
+        // A recording is made in a window only, and its file opened at start.
+        Case{"RecordHeadless", nullptr, {"--headless", "--record", "@rec.txt"}, {}, 2, "--record needs a window"},
+        Case{"RecordIntoAMissingFolder", nullptr, {"--record", "@no/such/rec.txt"}, kDummy, 2,
+             "cannot write the recording "},
         Case{"InputIsAFolder", nullptr, {"--headless", "--input", "@assets"}, {}, 2,
              "assets: cannot use it as the input script (not a regular file)"},
         // /proc says its files are empty: read to their end, they are not.
