@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -116,6 +117,44 @@ RunResult StartedBinary::wait() {
     r.out = read_file(out_);
     r.err = read_file(err_);
     return r;
+}
+
+namespace {
+
+std::uint32_t be32(const std::string& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+void put_be32(std::string& b, std::size_t at, std::uint32_t v) {
+    for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (24 - 8 * i));
+}
+
+std::uint32_t crc32(const std::string& b, std::size_t from, std::size_t count) {
+    std::uint32_t c = 0xffffffffu;
+    for (std::size_t i = from; i < from + count; ++i) {
+        c ^= static_cast<unsigned char>(b[i]);
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xffffffffu;
+}
+
+}  // namespace
+
+std::string garbled_png(const std::string& rel) {
+    std::string b = read_file(fs::path(GAME_ASSETS_DIR) / rel);
+    for (std::size_t at = 8; at + 12 <= b.size();) {
+        const std::uint32_t length = be32(b, at);
+        if (b.compare(at + 4, 4, "IDAT") == 0 && length > 8) {
+            for (std::size_t i = at + 10; i < at + 8 + length; ++i) b[i] = static_cast<char>(b[i] ^ 0x5a);
+            put_be32(b, at + 8 + length, crc32(b, at + 4, 4 + std::size_t{length}));
+            return b;
+        }
+        at += 12 + std::size_t{length};
+    }
+    ADD_FAILURE() << rel << " has no IDAT chunk";
+    return b;
 }
 
 }  // namespace e2e

@@ -74,4 +74,10 @@ private:
     std::filesystem::path out_, err_;
 };
 
+// The shipped PNG `rel` (relative to the assets folder) with the compressed
+// data of its first IDAT chunk garbled behind the zlib header, the chunk's
+// CRC made right again: every chunk is whole, so only decoding finds the
+// damage.
+std::string garbled_png(const std::string& rel);
+
 }  // namespace e2e

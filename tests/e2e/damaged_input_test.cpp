@@ -78,6 +78,13 @@ const std::map<std::string, std::string> kDummy = {{"SDL_VIDEODRIVER", "dummy"},
 const std::map<std::string, std::string> kNoAudio = {{"SDL_VIDEODRIVER", "dummy"},
                                                      {"SDL_AUDIODRIVER", "no-such-device"}};
 
+// A save folder that a run must leave alone: a damaged save file and the
+// temporary file of an interrupted store.
+void damaged_save_folder(const fs::path& assets) {
+    std::ofstream(assets.parent_path() / "save" / "save.ini") << "this is no ini file\n";
+    std::ofstream(assets.parent_path() / "save" / "save.ini.tmp-Ab12Cd") << "[settings]\nmu";
+}
+
 // Every file of a folder with what it holds.
 std::map<std::string, std::string> files_in(const fs::path& dir) {
     std::map<std::string, std::string> files;
@@ -222,6 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RecordHeadless", nullptr, {"--headless", "--record", "@rec.txt"}, {}, 2, "--record needs a window"},
         Case{"RecordIntoAMissingFolder", nullptr, {"--record", "@no/such/rec.txt"}, kDummy, 2,
              "cannot write the recording "},
+        // The save folder is not touched before every asset has decoded.
+        Case{"UndecodableImageInAWindowWithADamagedSaveFolder",
+             [](const fs::path& a) {
+                 put(a, "sprites/spr_tile.png", garbled_png("sprites/spr_tile.png"));
+                 damaged_save_folder(a);
+             },
+             {}, kDummy, 2, "spr_tile.png: "},
         Case{"InputIsAFolder", nullptr, {"--headless", "--input", "@assets"}, {}, 2,
              "assets: cannot use it as the input script (not a regular file)"},
         // /proc says its files are empty: read to their end, they are not.
