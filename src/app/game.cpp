@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "app/rooms.h"
 #include "core/globals.h"
@@ -30,7 +31,7 @@ constexpr std::uintmax_t kMostFontBytes = 64u << 20;
 constexpr int kMostPointSize = 1000;
 
 std::string fault(const std::string& what, const std::string& path, const std::string& why) {
-    return "error: " + what + " " + path + ": " + why;
+    return "error: " + what + " " + rt::path_excerpt(path) + ": " + why;
 }
 
 using TakeFile = std::function<void(AssetFile&&)>;
@@ -48,8 +49,9 @@ std::optional<std::string> need_file(const std::string& what, const std::string&
     return std::nullopt;
 }
 
-// Registers the TTF fonts listed in fonts.txt, each checked to be a whole font file.
-std::optional<std::string> load_ttf_fonts(rt::World& w, const std::string& dir, const TakeFile& take) {
+// Registers the TTF fonts listed in fonts.txt, each checked to be a whole
+// font file; the list must name every font the game draws with.
+std::optional<std::string> load_ttf_fonts(rt::World& w, Game& g, const std::string& dir, const TakeFile& take) {
     const std::string list = dir + "/fonts.txt";
     std::string text;
     if (auto why = rt::read_asset_file(list, kMostListBytes, &text)) return fault("font list", list, *why);
@@ -61,6 +63,12 @@ std::optional<std::string> load_ttf_fonts(rt::World& w, const std::string& dir, 
         if (auto why = rt::read_asset_file(path, kMostFontBytes, &bytes)) return fault("font", path, *why);
         if (auto why = rt::check_ttf(bytes)) return fault("font", path, *why);
         hand_on(take, AssetFile::Kind::font, w.fonts().add_ttf_font(font), path, bytes);
+    }
+    for (auto [name, id] : {std::pair{"fnt_logo", &g.fnt_logo}, std::pair{"fnt_test", &g.fnt_test},
+                            std::pair{"fnt_pause_small", &g.fnt_pause_small}}) {
+        *id = w.fonts().find(name);
+        if (!w.fonts().ttf_font(*id))
+            return fault("font list", list, std::string("no line for ") + name + ", a font the game draws with");
     }
     return std::nullopt;
 }
@@ -98,9 +106,8 @@ std::optional<std::string> load_assets(rt::World& w, Game& g, const TakeFile& ta
     if (auto err = need_file("sprite list", sprites)) return err;
     if (auto err = w.sprites().load(sprites)) return "error: " + *err;
     for (int stage = 1; stage <= 4; ++stage) {
-        if (w.sprites().find("spr_flower_" + std::to_string(stage)) != kFlowerFirstStage + stage - 1) {
-            return "error: sprite list " + sprites + ": spr_flower_1..4 must be sprites 18..21";
-        }
+        if (w.sprites().find("spr_flower_" + std::to_string(stage)) != kFlowerFirstStage + stage - 1)
+            return fault("sprite list", sprites, "spr_flower_1..4 must be sprites 18..21");
     }
     // The images before the glyph metrics, which are sized by a frame count
     // the image has now confirmed.
@@ -108,10 +115,7 @@ std::optional<std::string> load_assets(rt::World& w, Game& g, const TakeFile& ta
     const std::string glyphs = g.assets_dir + "/sprites/spr_glyphs.txt";
     if (auto err = need_file("glyph metrics", glyphs)) return err;
     if (auto err = w.sprites().load_frame_extents("spr_glyphs", glyphs)) return "error: " + *err;
-    if (auto err = load_ttf_fonts(w, fonts_dir(g.assets_dir), take)) return err;
-    g.fnt_logo = w.fonts().find("fnt_logo");
-    g.fnt_test = w.fonts().find("fnt_test");
-    g.fnt_pause_small = w.fonts().find("fnt_pause_small");
+    if (auto err = load_ttf_fonts(w, g, fonts_dir(g.assets_dir), take)) return err;
     for (std::size_t i = 0; i < sound_names().size(); ++i) {
         const std::string path = sound_path(g.assets_dir, sound_names()[i]);
         std::string bytes;
@@ -209,7 +213,7 @@ std::optional<std::string> install(rt::World& world, const StartOptions& options
     for (rt::RoomDef& room : game_rooms()) world.add_room(std::move(room));
     if (!options.start_room.empty()) {
         if (world.room_index_of(options.start_room) < 0) {
-            return "error: no room named " + options.start_room;
+            return "error: no room named " + rt::excerpt(options.start_room);
         }
         if (options.start_mode != -1 && !is_mode(options.start_mode)) {
             return "error: mode " + std::to_string(options.start_mode) + " is not 0 to " +

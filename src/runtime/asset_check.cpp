@@ -2,9 +2,12 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "runtime/ini.h"
 
 namespace rt {
 namespace {
@@ -37,20 +40,18 @@ std::uint32_t chunk_crc(const std::string& b, std::size_t from, std::size_t coun
 
 }  // namespace
 
+// The save folder's reader: a regular file only, read to its end whatever
+// size it reports (files of /proc say 0), and never more than the bound.
 std::optional<std::string> read_asset_file(const std::string& path, std::uintmax_t most_bytes, std::string* out) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) return "file missing";
-    if (!std::filesystem::is_regular_file(status)) return "not a regular file";
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return "cannot read it";
-    if (size > most_bytes) return "larger than " + std::to_string(most_bytes >> 20) + " MB";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read it";
-    out->assign(static_cast<std::size_t>(size), '\0');
-    in.read(out->data(), static_cast<std::streamsize>(out->size()));
-    if (in.gcount() != static_cast<std::streamsize>(out->size())) return "cannot read it";
-    return std::nullopt;
+    FileRead read = read_save_bytes(path, static_cast<std::size_t>(most_bytes));
+    switch (read.kind) {
+    case FileRead::Kind::ok: *out = std::move(read.bytes); return std::nullopt;
+    case FileRead::Kind::missing: return "file missing";
+    case FileRead::Kind::not_regular: return "not a regular file";
+    case FileRead::Kind::too_large: return "larger than " + std::to_string(most_bytes >> 20) + " MB";
+    case FileRead::Kind::unreadable: break;
+    }
+    return "cannot read it";
 }
 
 std::optional<std::string> check_png(const std::string& b, ImageSize* size) {

@@ -4,11 +4,9 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <string_view>
 
+#include "runtime/asset_check.h"
 #include "runtime/excerpt.h"
 
 namespace rt {
@@ -16,7 +14,7 @@ namespace {
 
 constexpr double kScreenW = 1080, kScreenH = 1920;
 
-std::optional<double> number(const std::string& s) {
+std::optional<double> number(std::string_view s) {
     double d = 0;
     const char* begin = s.data();
     const char* end = s.data() + s.size();
@@ -26,11 +24,34 @@ std::optional<double> number(const std::string& s) {
     return d;
 }
 
-std::optional<long> frame_number(const std::string& s) {
+std::optional<long> frame_number(std::string_view s) {
     long f = 0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
     if (ec != std::errc() || ptr != s.data() + s.size() || f < 1) return std::nullopt;
     return f;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The words of a line, split at white space; `count` says how many there
+// are, of which the first kMostWords are kept.
+constexpr std::size_t kMostWords = 5;
+struct Words {
+    std::string_view word[kMostWords];
+    std::size_t count = 0;
+};
+
+Words words_of(std::string_view line) {
+    Words w;
+    std::size_t at = 0;
+    while (true) {
+        while (at < line.size() && is_space(line[at])) ++at;
+        if (at == line.size()) return w;
+        const std::size_t begin = at;
+        while (at < line.size() && !is_space(line[at])) ++at;
+        if (w.count < kMostWords) w.word[w.count] = line.substr(begin, at - begin);
+        ++w.count;
+    }
 }
 
 // A script is a text file written by hand or by --record: anything larger is
@@ -48,77 +69,72 @@ std::string format(double v) {
     return std::string(buf, r.ptr);
 }
 
-const char* type_name(TouchEvent::Type t) {
-    switch (t) {
-    case TouchEvent::Type::down: return "down";
-    case TouchEvent::Type::move: return "move";
-    case TouchEvent::Type::up: return "up";
-    }
-    return "move";
-}
-
 }  // namespace
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string* error) {
     InputScript script;
-    std::istringstream in(text);
-    std::string raw;
-    for (int line_no = 1; std::getline(in, raw); ++line_no) {
-        std::string line = raw.substr(0, raw.find('#'));
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
-        if (w.empty()) continue;
+    // At most one event a line, and the shortest line of one ("1 up 1 2")
+    // has 8 characters and its line end: the array is sized once.
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    script.events_.reserve(std::min(lines + 1, text.size() / 9 + 1));
+    bool in_order = true;
+    const std::string_view all = text;
+    int line_no = 1;
+    for (std::size_t at = 0; at < all.size(); ++line_no) {
+        std::size_t end = all.find('\n', at);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view line = all.substr(at, end - at);
+        at = end + 1;
+        line = line.substr(0, line.find('#'));
+        const Words w = words_of(line);
+        if (w.count == 0) continue;
         auto fail = [&](const std::string& what) {
             if (error) *error = "line " + std::to_string(line_no) + ": " + what;
             return std::nullopt;
         };
-        auto frame = frame_number(w[0]);
-        if (!frame) return fail("frame " + excerpt(w[0]) + " is not a whole number from 1");
-        if (w.size() < 2) return fail("an event must follow the frame");
-        const std::string& event = w[1];
+        auto frame = frame_number(w.word[0]);
+        if (!frame) return fail("frame " + excerpt(std::string(w.word[0])) + " is not a whole number from 1");
+        if (w.count < 2) return fail("an event must follow the frame");
+        const std::string_view event = w.word[1];
+        Event e;
+        e.frame = *frame;
         if (event == "space") {
-            if (w.size() != 3 || (w[2] != "down" && w[2] != "up"))
+            if (w.count != 3 || (w.word[2] != "down" && w.word[2] != "up"))
                 return fail("expected '<frame> space down|up'");
-            script.space(*frame, w[2] == "down");
+            e.kind = w.word[2] == "down" ? Event::Kind::space_down : Event::Kind::space_up;
         } else if (event == "down" || event == "move" || event == "up") {
-            if (w.size() != 4) return fail("expected '<frame> " + event + " <x> <y>'");
-            auto x = number(w[2]), y = number(w[3]);
-            if (!x) return fail("x " + excerpt(w[2]) + " is not a number");
-            if (!y) return fail("y " + excerpt(w[3]) + " is not a number");
-            const double cx = clamp_x(*x), cy = clamp_y(*y);
-            if (event == "down") script.down(*frame, cx, cy);
-            if (event == "move") script.move(*frame, cx, cy);
-            if (event == "up") script.up(*frame, cx, cy);
+            if (w.count != 4) return fail("expected '<frame> " + std::string(event) + " <x> <y>'");
+            auto x = number(w.word[2]), y = number(w.word[3]);
+            if (!x) return fail("x " + excerpt(std::string(w.word[2])) + " is not a number");
+            if (!y) return fail("y " + excerpt(std::string(w.word[3])) + " is not a number");
+            e.x = clamp_x(*x);
+            e.y = clamp_y(*y);
+            e.kind = event == "down" ? Event::Kind::down : event == "move" ? Event::Kind::move : Event::Kind::up;
         } else {
-            return fail("unknown event " + excerpt(event) + " (down, move, up or space)");
+            return fail("unknown event " + excerpt(std::string(event)) + " (down, move, up or space)");
         }
+        if (!script.events_.empty() && script.events_.back().frame > e.frame) in_order = false;
+        script.events_.push_back(e);
     }
+    // Out of order, sorted once; the events of a frame keep the order written.
+    if (!in_order)
+        std::stable_sort(script.events_.begin(), script.events_.end(),
+                         [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    if (script.events_.capacity() > 2 * script.events_.size()) script.events_.shrink_to_fit();
     return script;
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<InputScript> {
-        if (error) *error = path + ": " + why;
-        return std::nullopt;
-    };
-    // Only a regular file: a folder or a device would throw or never end.
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) return fail("cannot read the input script (missing)");
-    if (!std::filesystem::is_regular_file(status)) return fail("the input script is not a regular file");
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return fail("cannot read the input script");
-    if (size > kMostScriptBytes) return fail("the input script is larger than 64 MB");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot read the input script");
     std::string text;
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.gcount() != static_cast<std::streamsize>(text.size())) return fail("cannot read the input script");
+    // Only a regular file, read to its end: a folder or a device would throw
+    // or never end, and files of /proc say they are empty.
+    if (auto why = read_asset_file(path, kMostScriptBytes, &text)) {
+        if (error) *error = path_excerpt(path) + ": cannot use it as the input script (" + *why + ")";
+        return std::nullopt;
+    }
     std::string why;
     auto script = parse(text, &why);
-    if (!script && error) *error = path + ": " + why;
+    if (!script && error) *error = path_excerpt(path) + ": " + why;
     return script;
 }
 
@@ -127,50 +143,51 @@ std::uint64_t InputScript::new_revision() {
     return ++last;
 }
 
-InputScript::InputScript(const InputScript& other) : frames_(other.frames_) {}
+InputScript::InputScript(const InputScript& other) : events_(other.events_) {}
 
-InputScript::InputScript(InputScript&& other) noexcept : frames_(std::move(other.frames_)) {
+InputScript::InputScript(InputScript&& other) noexcept : events_(std::move(other.events_)) {
     other.revision_ = new_revision();
 }
 
 InputScript& InputScript::operator=(const InputScript& other) {
-    frames_ = other.frames_;
+    events_ = other.events_;
     revision_ = new_revision();
     return *this;
 }
 
 InputScript& InputScript::operator=(InputScript&& other) noexcept {
-    frames_ = std::move(other.frames_);
+    events_ = std::move(other.events_);
     revision_ = new_revision();
     other.revision_ = new_revision();
     return *this;
 }
 
-// Scripts are mostly written in frame order, so the end is tried first.
-InputScript::Events& InputScript::events_at(long frame) {
+// Scripts are mostly written in frame order, so the end is tried first; an
+// event goes after those already at its frame.
+InputScript& InputScript::add(const Event& event) {
     revision_ = new_revision();
-    if (!frames_.empty() && frames_.rbegin()->first == frame) return frames_.rbegin()->second;
-    return frames_.try_emplace(frames_.end(), frame)->second;
-}
-
-InputScript& InputScript::down(long frame, double x, double y) {
-    events_at(frame).touch.push_back(TouchEvent{TouchEvent::Type::down, x, y});
+    if (events_.empty() || events_.back().frame <= event.frame) {
+        events_.push_back(event);
+    } else {
+        events_.insert(events_.begin() + static_cast<std::ptrdiff_t>(first_at(event.frame + 1)), event);
+    }
     return *this;
 }
 
-InputScript& InputScript::move(long frame, double x, double y) {
-    events_at(frame).touch.push_back(TouchEvent{TouchEvent::Type::move, x, y});
-    return *this;
+std::size_t InputScript::first_at(long frame) const {
+    const auto it = std::lower_bound(events_.begin(), events_.end(), frame,
+                                     [](const Event& e, long f) { return e.frame < f; });
+    return static_cast<std::size_t>(it - events_.begin());
 }
 
-InputScript& InputScript::up(long frame, double x, double y) {
-    events_at(frame).touch.push_back(TouchEvent{TouchEvent::Type::up, x, y});
-    return *this;
-}
+InputScript& InputScript::down(long frame, double x, double y) { return add({frame, x, y, Event::Kind::down}); }
+
+InputScript& InputScript::move(long frame, double x, double y) { return add({frame, x, y, Event::Kind::move}); }
+
+InputScript& InputScript::up(long frame, double x, double y) { return add({frame, x, y, Event::Kind::up}); }
 
 InputScript& InputScript::space(long frame, bool held) {
-    events_at(frame).space = held;
-    return *this;
+    return add({frame, 0, 0, held ? Event::Kind::space_down : Event::Kind::space_up});
 }
 
 InputScript& InputScript::drag(long frame, double x1, double y1, double x2, double y2, int frames) {
@@ -184,20 +201,23 @@ InputScript& InputScript::drag(long frame, double x1, double y1, double x2, doub
     return *this;
 }
 
-namespace {
-
-TouchEvent to_device(TouchEvent e, const DeviceViewport& vp) {
-    e.raw_x = vp.x + e.raw_x * vp.w / kScreenW;
-    e.raw_y = vp.y + e.raw_y * vp.h / kScreenH;
-    return e;
+// A touch of the script in device units, or nothing for the space key.
+std::optional<TouchEvent> InputScript::touch_of(const Event& e, const DeviceViewport& vp) {
+    TouchEvent touch{TouchEvent::Type::move, vp.x + e.x * vp.w / kScreenW, vp.y + e.y * vp.h / kScreenH};
+    switch (e.kind) {
+    case Event::Kind::down: touch.type = TouchEvent::Type::down; return touch;
+    case Event::Kind::move: return touch;
+    case Event::Kind::up: touch.type = TouchEvent::Type::up; return touch;
+    case Event::Kind::space_down:
+    case Event::Kind::space_up: break;
+    }
+    return std::nullopt;
 }
-
-}  // namespace
 
 FrameInput InputScript::at(long frame, const DeviceViewport& vp) const {
     FrameInput input;
-    if (auto it = frames_.find(frame); it != frames_.end()) {
-        for (const TouchEvent& e : it->second.touch) input.touch.push_back(to_device(e, vp));
+    for (std::size_t i = first_at(frame); i < events_.size() && events_[i].frame == frame; ++i) {
+        if (auto touch = touch_of(events_[i], vp)) input.touch.push_back(*touch);
     }
     input.space_held = space_state(frame).value_or(false);
     return input;
@@ -206,7 +226,7 @@ FrameInput InputScript::at(long frame, const DeviceViewport& vp) const {
 void InputScript::Cursor::seek(const InputScript& script, long frame) {
     revision_ = script.revision_;
     next_frame_ = frame;
-    next_ = script.frames_.lower_bound(frame);
+    next_ = script.first_at(frame);
     space_ = script.space_state(frame - 1);
 }
 
@@ -214,32 +234,45 @@ void InputScript::Cursor::read(const InputScript& script, long frame, const Devi
                                FrameInput& out) {
     if (revision_ != script.revision_ || frame != next_frame_) seek(script, frame);
     out.touch.clear();
-    if (next_ != script.frames_.end() && next_->first == frame) {
-        for (const TouchEvent& e : next_->second.touch) out.touch.push_back(to_device(e, vp));
-        if (next_->second.space) space_ = next_->second.space;
-        ++next_;
+    for (; next_ < script.events_.size() && script.events_[next_].frame == frame; ++next_) {
+        const Event& e = script.events_[next_];
+        if (auto touch = touch_of(e, vp)) {
+            out.touch.push_back(*touch);
+        } else {
+            space_ = e.kind == Event::Kind::space_down;
+        }
     }
     next_frame_ = frame + 1;
     out.space_held = space_.value_or(false);
 }
 
 std::optional<bool> InputScript::space_state(long frame) const {
-    for (auto it = frames_.upper_bound(frame); it != frames_.begin();) {
-        --it;
-        if (it->second.space) return it->second.space;
+    for (std::size_t i = first_at(frame + 1); i-- > 0;) {
+        if (events_[i].kind == Event::Kind::space_down) return true;
+        if (events_[i].kind == Event::Kind::space_up) return false;
     }
     return std::nullopt;
 }
 
-long InputScript::last_frame() const { return frames_.empty() ? 0 : frames_.rbegin()->first; }
+long InputScript::last_frame() const { return events_.empty() ? 0 : events_.back().frame; }
 
+// A frame's touches in order, then the space key as the frame leaves it.
 std::string InputScript::to_text() const {
     std::string out;
-    for (const auto& [frame, events] : frames_) {
+    for (std::size_t i = 0; i < events_.size();) {
+        const long frame = events_[i].frame;
         const std::string f = std::to_string(frame);
-        for (const TouchEvent& e : events.touch)
-            out += f + " " + type_name(e.type) + " " + format(e.raw_x) + " " + format(e.raw_y) + "\n";
-        if (events.space) out += f + " space " + (*events.space ? "down" : "up") + "\n";
+        const Event* space = nullptr;
+        for (; i < events_.size() && events_[i].frame == frame; ++i) {
+            const Event& e = events_[i];
+            if (e.kind == Event::Kind::space_down || e.kind == Event::Kind::space_up) {
+                space = &e;
+                continue;
+            }
+            const char* type = e.kind == Event::Kind::down ? "down" : e.kind == Event::Kind::up ? "up" : "move";
+            out += f + " " + type + " " + format(e.x) + " " + format(e.y) + "\n";
+        }
+        if (space) out += f + " space " + (space->kind == Event::Kind::space_down ? "down" : "up") + "\n";
     }
     return out;
 }

@@ -11,18 +11,15 @@
 // in the order written.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/world.h"
 
 namespace rt {
 
 class InputScript {
-    struct Events;
-    using FrameMap = std::map<long, Events>;
-
 public:
     InputScript() = default;
     InputScript(const InputScript& other);
@@ -69,18 +66,26 @@ public:
 
         std::uint64_t revision_ = 0;  // of the script the place belongs to; 0: none
         long next_frame_ = 0;
-        FrameMap::const_iterator next_;  // the first entry at or after next_frame_
+        std::size_t next_ = 0;  // the first event at or after next_frame_
         std::optional<bool> space_;
     };
 
 private:
-    struct Events {
-        std::vector<TouchEvent> touch;  // in screen units
-        std::optional<bool> space;
+    // One event, a touch in screen units or the space key. A script is one
+    // array of them by frame, in the order written within a frame: a few
+    // times the size of its text, however it is written.
+    struct Event {
+        enum class Kind : unsigned char { down, move, up, space_down, space_up };
+        long frame = 0;
+        double x = 0, y = 0;
+        Kind kind = Kind::move;
     };
-    Events& events_at(long frame);
+    InputScript& add(const Event& event);
+    static std::optional<TouchEvent> touch_of(const Event& e, const DeviceViewport& vp);
+    // The first event at or after `frame`.
+    std::size_t first_at(long frame) const;
 
-    FrameMap frames_;
+    std::vector<Event> events_;
     // Names this object in this state: new for every script made and every
     // change, never reused, so a cursor can tell whether its place still holds.
     std::uint64_t revision_ = new_revision();

@@ -37,8 +37,14 @@ void SaveStore::load(Doc& doc) {
         if (first) std::fprintf(stderr, "error: '%s' is not a plain file name\n", doc.name.c_str());
         return;
     }
-    // An interrupted store of an earlier run leaves its temporary file behind.
-    if (first) remove_stale_temporaries(*doc.path);
+    // An interrupted store of an earlier run leaves its temporary file
+    // behind; while stores are held the folder is left as it is.
+    if (first) {
+        if (held_)
+            held_cleanups_.push_back(*doc.path);
+        else
+            remove_stale_temporaries(*doc.path);
+    }
     doc.disk = identity_of(*doc.path);  // before reading: a change meanwhile reads again
     doc.ini = IniFile();  // forgets what it held, storing nothing
     doc.ini.open_path(*doc.path);
@@ -48,16 +54,22 @@ void SaveStore::load(Doc& doc) {
     if (doc.ini.damage().empty()) return;
     if (auto folder = unusable_folder_of(*doc.path)) {
         // Nothing can be kept aside or stored there: the streak of failed stores starts now.
-        std::fprintf(stderr,
-                     "warning: the save folder %s; the game plays from its defaults and stores nothing "
-                     "until it can\n",
-                     folder->c_str());
+        warn("warning: the save folder " + *folder +
+             "; the game plays from its defaults and stores nothing until it can");
         doc.failing = true;
         return;
     }
-    std::fprintf(stderr, "warning: %s %s%s; what cannot be read is kept in %s.damaged at the next store\n",
-                 doc.path->c_str(), doc.ini.move_aside() ? "" : "has ", doc.ini.damage().c_str(),
-                 store_target(*doc.path).c_str());
+    warn("warning: " + *doc.path + " " + (doc.ini.move_aside() ? "" : "has ") + doc.ini.damage() +
+         "; what cannot be read is kept in " + store_target(*doc.path) + ".damaged at the next store");
+}
+
+// While stores are held, a warning waits for their release: a run that
+// stops before then says only why it stopped.
+void SaveStore::warn(const std::string& line) {
+    if (held_)
+        held_warnings_.push_back(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 SaveStore::Doc* SaveStore::use(const std::string& file_name) {
@@ -217,6 +229,17 @@ void SaveStore::release() {
     {
         Lock lock(mutex_);
         if (!held_) return;
+        // Still held, so that no store of ours makes a temporary file
+        // meanwhile; a file first used meanwhile adds its own.
+        while (!held_warnings_.empty() || !held_cleanups_.empty()) {
+            std::vector<std::string> warnings, cleanups;
+            warnings.swap(held_warnings_);
+            cleanups.swap(held_cleanups_);
+            lock.unlock();
+            for (const std::string& line : warnings) std::fprintf(stderr, "%s\n", line.c_str());
+            for (const std::string& path : cleanups) remove_stale_temporaries(path);
+            lock.lock();
+        }
         held_ = false;
     }
     if (writer_.joinable()) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/ini.h"
 
@@ -46,9 +47,11 @@ public:
     bool threaded() const { return writer_.joinable(); }
 
     // While held, changes stay in memory only: nothing is stored, neither at
-    // the end of a use nor by the writer thread, flush() or the destructor.
-    // The binary holds its stores until its assets are known to be good, so
-    // that a broken one stops the game with nothing stored. Released, what
+    // the end of a use nor by the writer thread, flush() or the destructor,
+    // and the folder is not touched: the warnings of a damaged file and the
+    // removal of stale temporary files wait for the release. The binary
+    // holds its stores until its assets are known to be good, so that a
+    // broken one stops the game with one line and the folder as it was. Released, what
     // is pending is stored as usual (now, without the writer thread).
     void hold();
     void release();
@@ -69,6 +72,7 @@ private:
     void changed(Doc& doc, bool text_changed);
     bool store(Lock& lock, Doc& doc);
     void writer_loop();
+    void warn(const std::string& line);  // called with the lock held
 
     SaveFolder folder_;  // for the paths only
     std::map<std::string, std::unique_ptr<Doc>> docs_;
@@ -78,6 +82,9 @@ private:
     std::thread writer_;
     bool stopping_ = false;
     bool held_ = false;
+    // What a read found while stores were held, told and done at the release.
+    std::vector<std::string> held_warnings_;
+    std::vector<std::string> held_cleanups_;  // paths whose stale temporaries go
     Counts counts_;
 };
 

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <utility>
 
+#include "runtime/excerpt.h"
+
 namespace rt {
 namespace {
 
@@ -12,12 +14,8 @@ bool is_comment_or_blank(const std::string& line) {
     return first == std::string::npos || line[first] == '#';
 }
 
-constexpr int kMostFrames = 4096;
-constexpr int kMostSide = 8192;
-constexpr long long kMostStripWidth = 65536;
-
 std::string at_line(const std::string& path, int line_no, const std::string& what) {
-    return path + ":" + std::to_string(line_no) + ": " + what;
+    return path_excerpt(path) + ":" + std::to_string(line_no) + ": " + what;
 }
 
 // Reads every field of the line; false when there are too few or too many,
@@ -35,7 +33,7 @@ bool read_fields(const std::string& line, std::string* name, Ints*... ints) {
 
 std::optional<std::string> SpriteRegistry::load(const std::string& path) {
     std::ifstream in(path);
-    if (!in) return path + ": cannot read the sprite list";
+    if (!in) return path_excerpt(path) + ": cannot read the sprite list";
     std::vector<SpriteInfo> loaded;
     std::string line;
     for (int line_no = 1; std::getline(in, line); ++line_no) {
@@ -53,12 +51,15 @@ std::optional<std::string> SpriteRegistry::load(const std::string& path) {
         if (s.frames < 1 || s.width < 1 || s.height < 1)
             return at_line(path, line_no, "frames, width and height must be at least 1");
         // Bounded before anything is sized by them: a strip of frames is one
-        // image, at most kMostStripWidth pixels wide.
-        if (s.frames > kMostFrames || s.width > kMostSide || s.height > kMostSide ||
-            static_cast<long long>(s.frames) * s.width > kMostStripWidth)
+        // image, at most kMostSpriteImageWidth pixels wide.
+        if (s.frames > kMostSpriteFrames || static_cast<long long>(s.frames) * s.width > kMostSpriteImageWidth)
             return at_line(path, line_no,
-                           "at most " + std::to_string(kMostFrames) + " frames of " + std::to_string(kMostSide) +
-                               " pixels, " + std::to_string(kMostStripWidth) + " pixels wide in all");
+                           "at most " + std::to_string(kMostSpriteFrames) + " frames, " +
+                               std::to_string(kMostSpriteImageWidth) + " pixels wide in all");
+        if (s.width > kMostFrameWidth || s.height > kMostFrameHeight)
+            return at_line(path, line_no,
+                           "a frame is at most " + std::to_string(kMostFrameWidth) + "x" +
+                               std::to_string(kMostFrameHeight) + " pixels");
         if (s.origin_x < 0 || s.origin_x > s.width || s.origin_y < 0 || s.origin_y > s.height)
             return at_line(path, line_no, "the origin is outside the frame");
         if (s.bbox_left < 0 || s.bbox_top < 0 || s.bbox_right >= s.width || s.bbox_bottom >= s.height)
@@ -72,6 +73,12 @@ std::optional<std::string> SpriteRegistry::load(const std::string& path) {
                    s.trim_y > s.height - s.trim_h) {
             return at_line(path, line_no, "the trim rectangle is empty or outside the frame");
         }
+        const long long pixels = static_cast<long long>(s.frames) * (trimmed ? s.trim_w : s.width) *
+                                 (trimmed ? s.trim_h : s.height);
+        if (pixels > kMostSpriteImagePixels)
+            return at_line(path, line_no,
+                           "its image would hold " + std::to_string(pixels) + " pixels, at most " +
+                               std::to_string(kMostSpriteImagePixels));
         loaded.push_back(std::move(s));
     }
     for (auto& s : loaded) add(std::move(s));
@@ -81,10 +88,10 @@ std::optional<std::string> SpriteRegistry::load(const std::string& path) {
 std::optional<std::string> SpriteRegistry::load_frame_extents(const std::string& name,
                                                               const std::string& path) {
     SpriteId id = find(name);
-    if (id == kNoSprite) return path + ": no sprite named '" + name + "'";
+    if (id == kNoSprite) return path_excerpt(path) + ": no sprite named " + excerpt(name);
     SpriteInfo& s = sprites_[static_cast<std::size_t>(id)];
     std::ifstream in(path);
-    if (!in) return path + ": cannot read the glyph metrics";
+    if (!in) return path_excerpt(path) + ": cannot read the glyph metrics";
     // Frames the file does not list keep their whole width.
     std::vector<std::pair<int, int>> extents(static_cast<std::size_t>(s.frames), {0, s.width - 1});
     std::string line;

@@ -44,6 +44,15 @@ inline ImageQuad image_quad(const SpriteInfo& s, double x, double y, double xsca
                      y + (s.trim_y + s.trim_h - s.origin_y) * yscale};
 }
 
+// Bounds of the sprite list, which follow what the game draws in its
+// 1080x1920 view: a frame is at most twice the view on each side, and the
+// image of a sprite (its trimmed frames side by side) holds at most four
+// views' pixels, the largest frame's.
+constexpr int kMostSpriteFrames = 4096;
+constexpr int kMostFrameWidth = 2 * 1080, kMostFrameHeight = 2 * 1920;
+constexpr long long kMostSpriteImageWidth = 65536;
+constexpr long long kMostSpriteImagePixels = 4LL * 1080 * 1920;
+
 class SpriteRegistry {
 public:
     // Reads "name frames w h ox oy bl bt br bb [tx ty tw th]" lines; '#' lines

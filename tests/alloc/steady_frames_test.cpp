@@ -1,32 +1,43 @@
 // Frames in a steady state allocate nothing: the title with its rain, and
-// the play room once its lists have held as many tiles as they will. Its own
-// test binary, since it replaces the global operator new to count.
+// the play room once its lists have held as many tiles as they will; and an
+// input script takes a few times the memory of its text. Its own test
+// binary, since it replaces the global operator new to count.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "core/objects.h"
 #include "core/play_room.h"
+#include "runtime/headless.h"
 #include "support/screens_fixture.h"
 
 namespace {
 
 std::atomic<long> allocations{0};
+std::atomic<std::size_t> live_bytes{0}, peak_bytes{0};
 
 void* counted(std::size_t size, std::size_t align) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     const std::size_t rounded = (size + align - 1) / align * align;
     if (void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, rounded ? rounded : align)
-                                                    : std::malloc(size ? size : 1))
+                                                    : std::malloc(size ? size : 1)) {
+        const std::size_t live = live_bytes.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
+        if (live > peak_bytes.load()) peak_bytes.store(live);
         return p;
+    }
     throw std::bad_alloc();
 }
 
 // Out of line, so that the compiler does not pair each delete below with the
 // malloc it cannot see and warn of a mismatch.
-[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void release(void* p) noexcept {
+    if (p) live_bytes.fetch_sub(malloc_usable_size(p));
+    std::free(p);
+}
 
 long allocations_in(screens_test::GameWorld& g, int frames) {
     const long before = allocations.load();
@@ -75,4 +86,21 @@ TEST(SteadyFrames, FallingTilesAllocateNothingOnceTheListsHaveRoom) {
     int tiles = 0;
     for (rt::KindId k = game::obj_A; k <= game::obj_Z; ++k) tiles += g.w.count(k);
     EXPECT_GE(tiles, 3);
+}
+
+// A recording of a long game plays without holding many times its size:
+// neither once read nor while it is read.
+TEST(InputScriptMemory, AFewTimesItsText) {
+    std::string text;
+    for (long frame = 1; frame <= 200000; ++frame)
+        text += std::to_string(frame) + " move " + std::to_string(100 + frame % 800) + " " +
+                std::to_string(200 + frame % 1500) + "\n";
+    const std::size_t before = live_bytes.load();
+    peak_bytes.store(before);
+    std::string error;
+    const auto script = rt::InputScript::parse(text, &error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->last_frame(), 200000);
+    EXPECT_LE(live_bytes.load() - before, 3 * text.size());
+    EXPECT_LE(peak_bytes.load() - before, 3 * text.size());
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -51,5 +53,31 @@ RunResult run_binary(const std::map<std::string, std::string>& env, const std::v
                      const std::filesystem::path& scratch);
 
 std::string read_file(const std::filesystem::path& path);
+
+// The binary started in the background, for tests that signal it: stdout
+// and stderr go to files in `scratch`, or stderr to a pipe whose reader has
+// already gone.
+class StartedBinary {
+public:
+    enum class Stderr { to_file, closed_pipe };
+    StartedBinary(const std::map<std::string, std::string>& env, const std::vector<std::string>& args,
+                  const std::filesystem::path& scratch, Stderr err = Stderr::to_file);
+    // Kills a run that was not waited for.
+    ~StartedBinary();
+    StartedBinary(const StartedBinary&) = delete;
+    StartedBinary& operator=(const StartedBinary&) = delete;
+    pid_t pid() const { return pid_; }
+    RunResult wait();
+
+private:
+    pid_t pid_ = -1;
+    std::filesystem::path out_, err_;
+};
+
+// The shipped PNG `rel` (relative to the assets folder) with the compressed
+// data of its first IDAT chunk garbled behind the zlib header, the chunk's
+// CRC made right again: every chunk is whole, so only decoding finds the
+// damage.
+std::string garbled_png(const std::string& rel);
 
 }  // namespace e2e

@@ -1,6 +1,6 @@
-// The real binary against damaged assets, odd input files and environments
-// without a display: each stops with one line and its exit status, and
-// leaves no save file behind.
+// The real binary against damaged assets, odd input files and options, and
+// environments without a display: each stops with one line and its exit
+// status, and leaves the save folder as it found it.
 #include <gtest/gtest.h>
 
 #if GAME_HAVE_SDL_FRONT_END
@@ -78,9 +78,24 @@ const std::map<std::string, std::string> kDummy = {{"SDL_VIDEODRIVER", "dummy"},
 const std::map<std::string, std::string> kNoAudio = {{"SDL_VIDEODRIVER", "dummy"},
                                                      {"SDL_AUDIODRIVER", "no-such-device"}};
 
+// A save folder that a run must leave alone: a damaged save file and the
+// temporary file of an interrupted store.
+void damaged_save_folder(const fs::path& assets) {
+    std::ofstream(assets.parent_path() / "save" / "save.ini") << "this is no ini file\n";
+    std::ofstream(assets.parent_path() / "save" / "save.ini.tmp-Ab12Cd") << "[settings]\nmu";
+}
+
+// Every file of a folder with what it holds.
+std::map<std::string, std::string> files_in(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) files[entry.path().filename()] = read_file(entry.path());
+    return files;
+}
+
 struct Case {
     const char* name;
-    std::function<void(const fs::path&)> damage;  // applied to the assets copy
+    // Applied to the assets copy, whose parent holds the save folder "save".
+    std::function<void(const fs::path&)> damage;
     std::vector<std::string> args;
     std::map<std::string, std::string> env;
     int status;
@@ -94,12 +109,13 @@ constexpr const char* kNoDisplay = ":none";
 
 class DamagedInput : public BinaryFixture<::testing::TestWithParam<Case>> {};
 
-TEST_P(DamagedInput, StopsWithOneLineAndNoSaveFile) {
+TEST_P(DamagedInput, StopsWithOneLineAndLeavesTheSaveFolder) {
     const Case& c = GetParam();
     const fs::path assets = tmp.path() / "assets", save = tmp.path() / "save";
     mirror_assets(assets, {});
     fs::create_directories(save);
     if (c.damage) c.damage(assets);
+    const auto save_before = files_in(save);
     // Paths in the arguments are relative to the scratch folder.
     std::vector<std::string> args;
     for (const std::string& a : c.args) args.push_back(a.rfind("@", 0) == 0 ? (tmp.path() / a.substr(1)).string() : a);
@@ -108,7 +124,8 @@ TEST_P(DamagedInput, StopsWithOneLineAndNoSaveFile) {
     } else {
         args.erase(args.begin());
     }
-    args.insert(args.end(), {"--assets", assets.string(), "--save-dir", save.string()});
+    if (std::find(args.begin(), args.end(), "--assets") == args.end()) args.insert(args.end(), {"--assets", assets.string()});
+    args.insert(args.end(), {"--save-dir", save.string()});
     // A display number no X server on this machine listens on.
     auto env = c.env;
     for (auto& [name, value] : env)
@@ -122,7 +139,7 @@ TEST_P(DamagedInput, StopsWithOneLineAndNoSaveFile) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_LT(r.err.size(), 300u) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(save / "save.ini"));
+    EXPECT_EQ(files_in(save), save_before);
 }
 
 std::string upper(std::string s) {
@@ -186,8 +203,44 @@ INSTANTIATE_TEST_SUITE_P(
              {"--headless"}, {}, 2, "the origin is outside the frame"},
         Case{"FontPointSizeZero", edit("fonts/fonts.txt", " 220", " 0"), {"--headless"}, {}, 2,
              "fonts.txt: line 1 has a point size outside 1 to 1000"},
+        Case{"FontListWithoutAFontTheGameDrawsWith", edit("fonts/fonts.txt", "fnt_pause_small fnt_pause_small.ttf 36\n", ""),
+             {"--headless"}, {}, 2, "fonts.txt: no line for fnt_pause_small, a font the game draws with"},
+        // Frames and sheets within what the 1080x1920 view can show.
+        Case{"FrameWiderThanTwiceTheView",
+             edit("sprites/sprites.txt", "spr_tile 3 120 120 60 60 0 0 119 119 0 0 120 120",
+                  "spr_tile 3 2161 120 60 60 0 0 119 119 0 0 120 120"),
+             {"--headless"}, {}, 2, "sprites.txt:2: a frame is at most 2160x3840 pixels"},
+        Case{"SheetBeyondItsPixelBudget",
+             edit("sprites/sprites.txt", "spr_tile 3 120 120 60 60 0 0 119 119 0 0 120 120",
+                  "spr_tile 8 2160 3840 60 60 0 0 119 119"),
+             {"--headless"}, {}, 2, "sprites.txt:2: its image would hold 66355200 pixels, at most 8294400"},
+        // What the command line gave is quoted short and escaped: one line.
+        Case{"RoomWithControlBytes", nullptr, {"--headless", "--room", "a\x1b[31mb\nc"}, {}, 2,
+             "no room named 'a\\x1b[31mb\\x0ac'"},
+        Case{"RoomOfAHundredThousandCharacters", nullptr, {"--headless", "--room", std::string(100000, 'r')}, {}, 2,
+             "no room named 'rrrrrrrrrrrrrrrrrrrrrrrr...'"},
+        Case{"AssetsPathWithANewline", nullptr, {"--headless", "--assets", "@as\nsets"}, {}, 2,
+             "as\\x0asets/sprites/sprites.txt: file missing"},
+        Case{"AssetsPathOfAHundredThousandCharacters", nullptr, {"--headless", "--assets", "@" + std::string(100000, 'a')},
+             {}, 2, "aaaa/sprites/sprites.txt: "},
+        Case{"InputPathWithANewline", nullptr, {"--headless", "--input", "@in\nput.txt"}, {}, 2,
+             "in\\x0aput.txt: cannot use it as the input script (file missing)"},
+        // A recording is made in a window only, and its file opened at start.
+        Case{"RecordHeadless", nullptr, {"--headless", "--record", "@rec.txt"}, {}, 2, "--record needs a window"},
+        Case{"RecordIntoAMissingFolder", nullptr, {"--record", "@no/such/rec.txt"}, kDummy, 2,
+             "cannot write the recording "},
+        // The save folder is not touched before every asset has decoded.
+        Case{"UndecodableImageInAWindowWithADamagedSaveFolder",
+             [](const fs::path& a) {
+                 put(a, "sprites/spr_tile.png", garbled_png("sprites/spr_tile.png"));
+                 damaged_save_folder(a);
+             },
+             {}, kDummy, 2, "spr_tile.png: "},
         Case{"InputIsAFolder", nullptr, {"--headless", "--input", "@assets"}, {}, 2,
-             "assets: the input script is not a regular file"},
+             "assets: cannot use it as the input script (not a regular file)"},
+        // /proc says its files are empty: read to their end, they are not.
+        Case{"InputWhoseSizeReadsZero", nullptr, {"--headless", "--input", "/proc/self/status"}, {}, 2,
+             "/proc/self/status: line 1: frame 'Name:' is not"},
         Case{"InputWithBinaryBytes",
              [](const fs::path& a) { std::ofstream(a.parent_path() / "in.txt") << "\x01\xff\xfe\x80 down 1 2\n"; },
              {"--headless", "--input", "@in.txt"}, {}, 2, "line 1: frame '\\x01\\xff\\xfe\\x80' is not"},

@@ -6,7 +6,6 @@
 
 #if GAME_HAVE_SDL_FRONT_END
 #include <algorithm>
-#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -18,44 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::uint32_t be32(const std::string& b, std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
-    return v;
-}
-
-void put_be32(std::string& b, std::size_t at, std::uint32_t v) {
-    for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (24 - 8 * i));
-}
-
-std::uint32_t crc32(const std::string& b, std::size_t from, std::size_t count) {
-    std::uint32_t c = 0xffffffffu;
-    for (std::size_t i = from; i < from + count; ++i) {
-        c ^= static_cast<unsigned char>(b[i]);
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xffffffffu;
-}
-
 std::string shipped(const std::string& rel) { return read_file(fs::path(GAME_ASSETS_DIR) / rel); }
-
-// The shipped PNG with the compressed data of its first IDAT chunk garbled
-// behind the zlib header, the chunk's CRC made right again: every chunk is
-// whole, so only decoding finds the damage.
-std::string garbled_png(const std::string& rel) {
-    std::string b = shipped(rel);
-    for (std::size_t at = 8; at + 12 <= b.size();) {
-        const std::uint32_t length = be32(b, at);
-        if (b.compare(at + 4, 4, "IDAT") == 0 && length > 8) {
-            for (std::size_t i = at + 10; i < at + 8 + length; ++i) b[i] = static_cast<char>(b[i] ^ 0x5a);
-            put_be32(b, at + 8 + length, crc32(b, at + 4, 4 + std::size_t{length}));
-            return b;
-        }
-        at += 12 + std::size_t{length};
-    }
-    ADD_FAILURE() << rel << " has no IDAT chunk";
-    return b;
-}
 
 // The shipped WAV claiming the extensible format, which needs a longer
 // format chunk than the file has: a header the game accepts, SDL does not.

@@ -46,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!sprites.load(list_path)) {
         for (rt::SpriteId id = 0; id < sprites.count(); ++id) {
             const rt::SpriteInfo& s = *sprites.get(id);
-            check(s.frames >= 1 && s.frames <= 4096 && s.width >= 1 && s.height >= 1 &&
-                      static_cast<long long>(s.frames) * s.width <= 65536,
+            check(s.frames >= 1 && s.frames <= rt::kMostSpriteFrames && s.width >= 1 && s.height >= 1 &&
+                      s.width <= rt::kMostFrameWidth && s.height <= rt::kMostFrameHeight &&
+                      static_cast<long long>(s.frames) * s.width <= rt::kMostSpriteImageWidth &&
+                      static_cast<long long>(s.frames) * s.trim_w * s.trim_h <= rt::kMostSpriteImagePixels,
                   "sprite out of bounds");
             check(s.origin_x >= 0 && s.origin_x <= s.width && s.origin_y >= 0 && s.origin_y <= s.height,
                   "origin out of bounds");

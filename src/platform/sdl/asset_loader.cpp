@@ -4,6 +4,8 @@
 #include <cstring>
 #include <tuple>
 
+#include "runtime/excerpt.h"
+
 namespace platform {
 namespace {
 
@@ -186,7 +188,7 @@ void AssetLoader::run(Lock& lock, Slot& slot) {
     } else {
         why = decode_wav(slot.file.bytes, rate, &slot.sound);
     }
-    if (why) slot.error = (sprite ? "sprite image " : "sound ") + slot.file.path + ": " + *why;
+    if (why) slot.error = (sprite ? "sprite image " : "sound ") + rt::path_excerpt(slot.file.path) + ": " + *why;
     // Frees them (assigning an empty string keeps the buffer), except a
     // sprite's: it may be decoded again at another scale.
     if (!(held && !why)) std::string().swap(slot.file.bytes);

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <thread>
 
 #include "platform/sdl/asset_loader.h"
@@ -41,8 +40,8 @@ bool finished(const rt::World& world, const Options& options) {
 class WindowedGame {
 public:
     WindowedGame(rt::World& world, const Options& options, const rt::InputScript& script, AssetLoader& assets,
-                 const std::function<std::optional<std::string>()>& started)
-        : world_(world), options_(options), assets_(assets), started_(started), script_(script),
+                 RecordFile& record, const std::function<std::optional<std::string>()>& started)
+        : world_(world), options_(options), assets_(assets), record_(record), started_(started), script_(script),
           shots_(options.screenshots) {
         std::stable_sort(shots_.begin(), shots_.end(),
                          [](const Screenshot& a, const Screenshot& b) { return a.frame < b.frame; });
@@ -188,7 +187,7 @@ private:
         input.touch.insert(input.touch.end(), real.touch.begin(), real.touch.end());
         input.space_held = input.space_held || real.space_held;
 
-        if (!options_.record_file.empty()) record(world_.frame() + 1, input, viewport);
+        if (record_.is_open()) record(world_.frame() + 1, input, viewport);
         world_.clock().set(real_time_ms());
         world_.step_frame(input);
         // Before the first frame is drawn, the sprites it draws.
@@ -243,16 +242,15 @@ private:
     }
 
     std::optional<int> save_recording() const {
-        if (options_.record_file.empty()) return std::nullopt;
-        std::ofstream out(options_.record_file);
-        out << recorded_.to_text();
-        if (!out.flush()) return fail("cannot write the recording " + options_.record_file, 1);
+        if (!record_.is_open()) return std::nullopt;
+        if (auto e = record_.write(recorded_.to_text())) return fail(*e, 1);
         return std::nullopt;
     }
 
     rt::World& world_;
     const Options& options_;
     AssetLoader& assets_;
+    RecordFile& record_;
     const std::function<std::optional<std::string>()>& started_;
     // Every image and sound decoded and taken, or the game stopped for one
     // that did not decode.
@@ -328,6 +326,7 @@ void install_stop_signals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 bool stop_requested() { return stop_signal != 0; }
@@ -338,7 +337,7 @@ double first_sprite_scale(const Options& options) {
 }
 
 int run_windowed(rt::World& world, const Options& options, const rt::InputScript& script, AssetLoader& assets,
-                 const std::function<std::optional<std::string>()>& started) {
+                 RecordFile& record, const std::function<std::optional<std::string>()>& started) {
     if (TTF_Init() != 0) {
         print_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
         SDL_Quit();
@@ -347,7 +346,7 @@ int run_windowed(rt::World& world, const Options& options, const rt::InputScript
     IMG_Init(IMG_INIT_PNG);  // screenshots
     int status = 0;
     {
-        WindowedGame game(world, options, script, assets, started);
+        WindowedGame game(world, options, script, assets, record, started);
         status = game.run();
     }
     IMG_Quit();

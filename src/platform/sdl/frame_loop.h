@@ -8,13 +8,15 @@
 
 #include "platform/sdl/asset_loader.h"
 #include "platform/sdl/options.h"
+#include "platform/sdl/record_file.h"
 #include "runtime/headless.h"
 #include "runtime/world.h"
 
 namespace platform {
 
-// SIGINT and SIGTERM end the game as closing the window does: the loops stop
-// at the next frame and the process exits normally, storing what is pending.
+// SIGINT, SIGTERM and SIGHUP (the terminal that started the game closed) end
+// the game as closing the window does: the loops stop at the next frame and
+// the process exits normally, storing what is pending.
 void install_stop_signals();
 bool stop_requested();
 
@@ -34,9 +36,10 @@ double first_sprite_scale(const Options& options);
 // folder's stores, held until then (SaveFolder::hold_stores), are released
 // once every file has decoded. `started` waits for the game to have
 // started (the window opens meanwhile); its failure line stops the run with
-// status 2. Stops SDL at the end.
+// status 2. With --record, the frames' input is written to `record` at the
+// end. Stops SDL at the end.
 int run_windowed(rt::World& world, const Options& options, const rt::InputScript& script, AssetLoader& assets,
-                 const std::function<std::optional<std::string>()>& started);
+                 RecordFile& record, const std::function<std::optional<std::string>()>& started);
 int run_headless(rt::World& world, const Options& options, const rt::InputScript& script);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The desktop front end: reads the command line, installs the game and runs
 // it in a window or headless.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #ifdef __GLIBC__
@@ -8,6 +9,7 @@
 
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/options.h"
+#include "platform/sdl/record_file.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/start_time.h"
 #include "platform/sdl/startup.h"
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
     // otherwise grow to the size of the first large block freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    // A write to a closed pipe (stderr read by a program that has quit)
+    // fails instead of ending the process; no failed message stops the game.
+    std::signal(SIGPIPE, SIG_IGN);
     std::string error;
     auto options = platform::parse_command_line(argc, argv, &error);
     if (!options) {
@@ -30,8 +35,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->help) {
-        std::fputs(platform::usage_text().c_str(), stdout);
-        return 0;
+        const bool written = std::fputs(platform::usage_text().c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+        return written ? 0 : 1;
     }
     if (options->assets_dir.empty()) options->assets_dir = platform::default_assets_dir();
     // Absolute, so that every path derived from it is independent of the working folder.
@@ -50,6 +55,13 @@ int main(int argc, char** argv) {
         platform::print_error("the save folder " + rt::excerpt(options->save_dir, 200) +
                               " is in use by another running game; close that one first, or give another --save-dir");
         return 1;
+    }
+    platform::RecordFile record;
+    if (!options->record_file.empty()) {
+        if (auto failure = record.open(options->record_file)) {
+            platform::print_error(*failure);
+            return 2;
+        }
     }
     // Runs beside the display check and the install; forked while this
     // process has one thread.
@@ -89,7 +101,7 @@ int main(int argc, char** argv) {
             platform::stop_video();
             return 2;
         }
-        status = platform::run_windowed(world, *options, *script, assets, [&] {
+        status = platform::run_windowed(world, *options, *script, assets, record, [&] {
             auto failure = install.started();
             if (!failure) world.save_folder().use_writer_thread();
             return failure;

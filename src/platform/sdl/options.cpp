@@ -73,6 +73,9 @@ std::optional<Options> parse_command_line(int argc, const char* const* argv, std
         }
     }
     if (o.mode >= 0 && o.room.empty()) return fail("--mode needs --room");
+    // A headless run's input is its script alone: there is nothing to record.
+    if (o.headless && !o.record_file.empty())
+        return fail("--record needs a window: a headless run plays only its --input script");
     if (o.headless && !o.screenshots.empty())
         return fail("--screenshot needs the renderer: leave out --headless "
                     "(SDL_VIDEODRIVER=offscreen or dummy works without a display)");
@@ -96,9 +99,10 @@ Options:
   --save-dir DIR       folder of save.ini (default: the user's data folder)
   --assets DIR         assets folder (default: the assets folder beside the binary)
   --input FILE         scripted touch and key input (format below)
-  --record FILE        write every frame's touch and key input to FILE at the
-                       end, in the same format: with the same --seed, --input
-                       FILE plays the game again frame for frame
+  --record FILE        in a window, write every frame's touch and key input to
+                       FILE at the end, in the same format: with the same
+                       --seed, --input FILE plays the game again frame for
+                       frame; FILE is opened at start
   --screenshot F:FILE  save what the renderer shows after frame F as a PNG of
                        1080x1920; may be repeated; also works with
                        SDL_VIDEODRIVER=offscreen or dummy (software renderer)
@@ -118,10 +122,11 @@ of the 1080x1920 portrait view; several events of one frame happen in the
 order written. In a window the script's touches come before the real ones.
 
 Exit status: 0 when the game ends, the window is closed, --frames is reached
-or SIGINT or SIGTERM arrives; 2 for a bad option, a bad input script or a
-missing or broken asset (one line on stderr naming the file); 1 when another
-running game uses the save folder, SDL cannot start, a window run finds no
-display (run with --headless instead) or a screenshot cannot be saved.
+or SIGINT, SIGTERM or SIGHUP arrives; 2 for a bad option, a bad input script,
+a --record file that cannot be written or a missing or broken asset (one line
+on stderr naming the file); 1 when another running game uses the save folder,
+SDL cannot start, a window run finds no display (run with --headless instead)
+or a screenshot or the recording cannot be saved.
 )";
 }
 

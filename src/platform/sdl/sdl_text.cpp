@@ -3,6 +3,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "runtime/excerpt.h"
+
 namespace platform {
 
 SdlText::~SdlText() {
@@ -25,7 +27,7 @@ std::optional<std::string> SdlText::load(const rt::FontRegistry& fonts, AssetLoa
         kept = std::move(*file);
         SDL_RWops* in = SDL_RWFromConstMem(kept.bytes.data(), static_cast<int>(kept.bytes.size()));
         TTF_Font* font = in ? TTF_OpenFontRW(in, 1, ttf->point_size) : nullptr;
-        if (!font) return "font " + kept.path + ": " + TTF_GetError();
+        if (!font) return "font " + rt::path_excerpt(kept.path) + ": " + TTF_GetError();
         fonts_[static_cast<std::size_t>(id)] = font;
     }
     return std::nullopt;

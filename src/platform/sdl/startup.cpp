@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/game.h"
+#include "runtime/excerpt.h"
 
 namespace platform {
 
@@ -32,7 +33,7 @@ std::optional<std::string> open_fonts(rt::World& world, AssetLoader& assets) {
         SDL_RWops* in = SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size()));
         TTF_Font* font = in ? TTF_OpenFontRW(in, 1, ttf->point_size) : nullptr;
         if (!font) {
-            error = "font " + file->path + ": " + TTF_GetError();
+            error = "font " + rt::path_excerpt(file->path) + ": " + TTF_GetError();
         } else {
             TTF_CloseFont(font);
         }
@@ -135,9 +136,20 @@ std::optional<rt::InputScript> load_input(const Options& options, std::string* e
     return rt::InputScript::load(options.input_file, error);
 }
 
+// What the line quotes went through excerpts already; a control byte left
+// (a library's message) is shown as \xNN too, so the line stays one line.
+// Whether stderr takes it changes nothing: nobody is left to tell.
 void print_error(const std::string& line) {
-    const bool prefixed = line.rfind("error:", 0) == 0;
-    std::fprintf(stderr, "%s%s\n", prefixed ? "" : "error: ", line.c_str());
+    std::string shown = line.rfind("error:", 0) == 0 ? "" : "error: ";
+    for (unsigned char c : line) {
+        if (c < 0x20 || c == 0x7f) {
+            rt::append_hex_byte(shown, c);
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    shown += '\n';
+    std::fputs(shown.c_str(), stderr);
 }
 
 }  // namespace platform
