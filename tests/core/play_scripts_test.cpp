@@ -109,7 +109,6 @@ TEST(ScrVtc, CountsKindsByTheirFirstInstanceAndDecidesTheVowel) {
         {"only Y: no vowel counted", "YY", false, 0, 0, 1, 0, 2},
         {"first A draining: no A counted", "AAEB", true, 1, 1, 0, 0, 0},
     };
-    register_core_play_scripts();
     test_support::PlayField field;
     field.start();
     for (const VtcCase& c : cases) {
