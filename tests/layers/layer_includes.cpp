@@ -9,7 +9,6 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,10 +37,34 @@ std::vector<std::string> cells_of(const std::string& line) {
 
 std::vector<std::string> quoted(const std::string& cell) {
     std::vector<std::string> names;
-    static const std::regex code("`([^`]*)`");
-    for (auto it = std::sregex_iterator(cell.begin(), cell.end(), code); it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[1]);
+    for (std::size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open)) {
+        const std::size_t close = cell.find('`', open + 1);
+        if (close == std::string::npos) break;
+        names.push_back(cell.substr(open + 1, close - open - 1));
+        open = close + 1;
+    }
     return names;
+}
+
+struct Include {
+    bool angled = false;  // <...> rather than "..."
+    std::string target;
+    std::string text;     // the directive as written, for the message
+};
+
+// `#include <x>` or `#include "x"`, with any spaces around `#` and `include`.
+std::optional<Include> include_of(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return std::nullopt;
+    const std::size_t start = at;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || (line[at] != '<' && line[at] != '"')) return std::nullopt;
+    const char close = line[at] == '<' ? '>' : '"';
+    const std::size_t end = line.find(close, at + 1);
+    if (end == std::string::npos || end == at + 1) return std::nullopt;
+    return Include{line[at] == '<', line.substr(at + 1, end - at - 1), line.substr(start, end + 1 - start)};
 }
 
 // The table whose header row starts with "| layer | folders |": its first
@@ -105,7 +128,6 @@ int main(int argc, char** argv) {
                 return 1;
             }
 
-    static const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(src))
         if (entry.is_regular_file() && (entry.path().extension() == ".h" || entry.path().extension() == ".cpp"))
@@ -124,11 +146,11 @@ int main(int argc, char** argv) {
         std::ifstream in(file);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
-            std::smatch m;
-            if (!std::regex_search(line, m, include_line)) continue;
-            const std::string target = m[2];
-            const auto where = [&] { return "src/" + relative + ":" + std::to_string(number) + ": " + m[0].str(); };
-            if (m[1] == "<") {
+            const auto include = include_of(line);
+            if (!include) continue;
+            const std::string& target = include->target;
+            const auto where = [&] { return "src/" + relative + ":" + std::to_string(number) + ": " + include->text; };
+            if (include->angled) {
                 if (target.rfind("SDL", 0) == 0 && !own->sdl) {
                     std::cout << where() << ": layer " << own->name << " may not include SDL\n";
                     ++wrong;
