@@ -57,6 +57,7 @@ Words words_of(std::string_view line) {
 // A script is a text file written by hand or by --record: anything larger is
 // not one.
 constexpr std::uintmax_t kMostScriptBytes = 64u << 20;
+constexpr std::size_t kMostEventsAFrame = 1024;
 
 // Touches outside the view have nothing to hit: they are moved to its edge,
 // which also keeps huge coordinates out of the view arithmetic.
@@ -120,6 +121,17 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     if (!in_order)
         std::stable_sort(script.events_.begin(), script.events_.end(),
                          [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    // No hand makes more in a sixtieth of a second, and a frame's events are
+    // copied into its input.
+    for (std::size_t first = 0, i = 0; i < script.events_.size(); ++i) {
+        if (script.events_[i].frame != script.events_[first].frame) first = i;
+        if (i - first == kMostEventsAFrame) {
+            if (error)
+                *error = "frame " + std::to_string(script.events_[i].frame) + " has more than " +
+                         std::to_string(kMostEventsAFrame) + " events";
+            return std::nullopt;
+        }
+    }
     if (script.events_.capacity() > 2 * script.events_.size()) script.events_.shrink_to_fit();
     return script;
 }

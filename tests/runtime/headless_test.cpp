@@ -56,6 +56,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"3 up a 2", "x 'a'"}, BadScript{"3 up 1 nan", "y 'nan'"},
                       BadScript{"3 space", "space down|up"}, BadScript{"3 space held", "space down|up"}));
 
+TEST(InputScriptTest, AFrameOfMoreEventsThanAHandMakesIsRefused) {
+    std::string text = "1 down 0 0\n";
+    for (int n = 0; n < 1024; ++n) text += "9 move 1 2\n";
+    std::string error;
+    EXPECT_TRUE(rt::InputScript::parse(text, &error).has_value()) << error;
+    // Out of order, the frame's events are counted all the same.
+    text += "2 up 1 2\n9 up 1 2\n";
+    EXPECT_FALSE(rt::InputScript::parse(text, &error).has_value());
+    EXPECT_EQ(error, "frame 9 has more than 1024 events");
+}
+
 TEST(InputScriptTest, LoadNamesTheFile) {
     TempDir dir;
     std::string error;
