@@ -178,6 +178,12 @@ void PixelImage::find_runs() {
     row_runs[static_cast<std::size_t>(height)] = static_cast<std::uint32_t>(runs.size());
 }
 
+PixelRect intersection(PixelRect a, PixelRect b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 bool drawable_target(long long width, long long height, long long pitch_bytes) {
     constexpr long long kMostBytes = std::numeric_limits<int>::max();
     return width > 0 && height > 0 && pitch_bytes % 4 == 0 && pitch_bytes >= width * 4 &&

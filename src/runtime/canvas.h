@@ -20,6 +20,9 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// The part of `a` inside `b` (no width or height when they do not meet).
+PixelRect intersection(PixelRect a, PixelRect b);
+
 // A premultiplied picture, row after row.
 struct PixelImage {
     int width = 0, height = 0;

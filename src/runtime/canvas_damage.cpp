@@ -5,13 +5,6 @@
 namespace rt {
 namespace {
 
-PixelRect intersection(PixelRect a, PixelRect b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    if (x1 <= x0 || y1 <= y0) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 PixelRect bounds(PixelRect a, PixelRect b) {
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
@@ -91,7 +84,7 @@ void resolve_drawings(const std::vector<CanvasOp>& ops, int width, int height, s
                                : op.kind == CanvasOp::Kind::fill ? false
                                                                  : op.look.alpha == 0 || op.src.w <= 0 || op.src.h <= 0;
         const PixelRect area = intersection(op.dst, clip);
-        if (invisible || area.w == 0) continue;
+        if (invisible || area.w == 0 || area.h == 0) continue;
         DrawnOp& d = drawn->emplace_back();
         d.op = op;
         d.serial = op.image ? op.image->serial : 0;

@@ -15,12 +15,6 @@ bool overlaps(PixelRect a, PixelRect b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-PixelRect intersection(PixelRect a, PixelRect b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 // Whether the first drawing of the list is a fill over all of `area`,
 // within the clip it is drawn with.
 bool starts_by_filling(const std::vector<CanvasOp>& ops, PixelRect area) {

@@ -12,6 +12,7 @@
 
 #include "core/objects.h"
 #include "core/play_room.h"
+#include "runtime/canvas_list.h"
 #include "runtime/headless.h"
 #include "support/screens_fixture.h"
 
@@ -88,6 +89,34 @@ TEST(SteadyFrames, FallingTilesAllocateNothingOnceTheListsHaveRoom) {
     EXPECT_GE(tiles, 3);
 }
 
+TEST(SteadyFrames, TheCanvasDrawsChangesWithoutAllocating) {
+    // Drops fall, fade, come and go over a filled window, as the rain does.
+    constexpr int kW = 270, kH = 480;
+    std::vector<std::uint32_t> straight(3 * 18, 0x80a0c0e0u), frame(static_cast<std::size_t>(kW) * kH);
+    const rt::PixelImage drop = rt::PixelImage::premultiplied(3, 18, straight);
+    std::vector<rt::CanvasOp> ops;
+    rt::CanvasScratch scratch;
+    rt::CanvasHistory history;
+    auto draw = [&](int f) {
+        ops.clear();
+        rt::CanvasOp& fill = ops.emplace_back();
+        fill.dst = {0, 0, kW, kH};
+        for (int i = 0; i < 100 + f % 7; ++i) {
+            rt::CanvasOp& op = ops.emplace_back();
+            op.kind = rt::CanvasOp::Kind::copy;
+            op.image = &drop;
+            op.src = {0, 0, 3, 18};
+            op.dst = {(i * 37) % kW, (i * 53 + f / 2) % kH, 3, 18};
+            op.look.alpha = static_cast<std::uint8_t>(255 - (f + i) % 200);
+        }
+        rt::draw_changes(rt::Canvas(frame.data(), kW, kH, kW), ops, 32, &scratch, &history);
+    };
+    for (int f = 0; f < 200; ++f) draw(f);
+    const long before = allocations.load();
+    for (int f = 200; f < 400; ++f) draw(f);
+    EXPECT_EQ(allocations.load() - before, 0);
+}
+
 // A recording of a long game plays without holding many times its size:
 // neither once read nor while it is read.
 TEST(InputScriptMemory, AFewTimesItsText) {
@@ -104,3 +133,4 @@ TEST(InputScriptMemory, AFewTimesItsText) {
     EXPECT_LE(live_bytes.load() - before, 3 * text.size());
     EXPECT_LE(peak_bytes.load() - before, 3 * text.size());
 }
+
