@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/excerpt.h"
 #include "runtime/ini.h"
 #include "runtime/save_store.h"
 
@@ -50,7 +51,7 @@ bool make_dirs(const std::string& dir) {
 namespace {
 
 bool fail(const std::string& path, const char* what, std::string* why) {
-    std::string line = "cannot store " + path + ": " + what + ": " + std::strerror(errno);
+    std::string line = "cannot store " + path_excerpt(path) + ": " + what + ": " + std::strerror(errno);
     if (why)
         *why = std::move(line);
     else
@@ -188,7 +189,7 @@ std::string SaveFolder::default_dir(const std::string& game_name) {
     std::fprintf(stderr,
                  "warning: no home folder (HOME is not set and user %u has no password entry): "
                  "progress is kept in %s\n",
-                 static_cast<unsigned>(::getuid()), dir.c_str());
+                 static_cast<unsigned>(::getuid()), path_excerpt(dir).c_str());
     return dir;
 }
 
@@ -298,7 +299,7 @@ bool IniFile::fail_before_rename_for_tests() { return fail_before_rename; }
 bool store_file_atomically(const std::string& path, const std::string& text, std::string* why) {
     // What is stored must read back: never more than a read takes.
     if (text.size() > kSaveFileLimit) {
-        const std::string line = "cannot store " + path + ": it would be " + std::to_string(text.size()) +
+        const std::string line = "cannot store " + path_excerpt(path) + ": it would be " + std::to_string(text.size()) +
                                  " bytes, more than the " + std::to_string(kSaveFileLimit) + " a read takes";
         if (why) *why = line;
         else std::fprintf(stderr, "error: %s\n", line.c_str());
@@ -371,10 +372,10 @@ std::optional<std::string> unusable_folder_of(const std::string& path) {
     struct stat st;
     if (::stat(dir.c_str(), &st) != 0) {
         if (errno == ENOENT) return std::nullopt;  // made at the first store
-        return dir + " cannot be used (" + std::strerror(errno) + ")";
+        return path_excerpt(dir) + " cannot be used (" + std::strerror(errno) + ")";
     }
-    if (!S_ISDIR(st.st_mode)) return dir + " is not a folder";
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) return dir + " cannot be written (" + std::strerror(errno) + ")";
+    if (!S_ISDIR(st.st_mode)) return path_excerpt(dir) + " is not a folder";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return path_excerpt(dir) + " cannot be written (" + std::strerror(errno) + ")";
     return std::nullopt;
 }
 

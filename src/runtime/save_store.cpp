@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "runtime/excerpt.h"
+
 namespace rt {
 namespace {
 
@@ -59,8 +61,9 @@ void SaveStore::load(Doc& doc) {
         doc.failing = true;
         return;
     }
-    warn("warning: " + *doc.path + " " + (doc.ini.move_aside() ? "" : "has ") + doc.ini.damage() +
-         "; what cannot be read is kept in " + store_target(*doc.path) + ".damaged at the next store");
+    const std::string kept = path_excerpt(store_target(*doc.path) + ".damaged");
+    warn("warning: " + path_excerpt(*doc.path) + " " + (doc.ini.move_aside() ? "" : "has ") + doc.ini.damage() +
+         "; what cannot be read is kept in " + kept + " at the next store");
 }
 
 // While stores are held, a warning waits for their release: a run that

@@ -221,6 +221,14 @@ const OddFile kOddFiles[] = {
     {"a_save_folder_that_is_a_link_loop", [](const fs::path& d) { fs::create_symlink("loop", d / "loop"); },
      true, 1, [](const fs::path& d) { EXPECT_TRUE(fs::is_symlink(d / "loop")); }, false, "loop",
      "cannot be used (Too many levels of symbolic links); the game plays from its defaults and stores nothing"},
+    // A warning quotes the folder escaped, so it stays one line.
+    {"a_save_folder_whose_name_holds_a_newline",
+     [](const fs::path& d) {
+         fs::create_directory(d / "two\nlines");
+         put(d / "two\nlines" / "save.ini", "not a line\n");
+     },
+     true, 1, [](const fs::path& d) { EXPECT_EQ(bytes_of(d / "two\nlines" / "save.ini.damaged"), "not a line\n"); },
+     false, "two\nlines", "two\\x0alines/save.ini.damaged at the next store"},
     {"a_disk_that_refuses_stores",
      [](const fs::path& d) {
          put(d / "save.ini", "[settings]\nmusic=0\n");

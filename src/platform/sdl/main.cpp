@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     if (options->save_dir.empty()) options->save_dir = rt::SaveFolder::default_dir("tomblewusk");
     const rt::SaveFolderLock save_lock(options->save_dir);
     if (save_lock.in_use()) {
-        platform::print_error("the save folder " + rt::excerpt(options->save_dir, 200) +
+        platform::print_error("the save folder " + rt::path_excerpt(options->save_dir) +
                               " is in use by another running game; close that one first, or give another --save-dir");
         return 1;
     }
