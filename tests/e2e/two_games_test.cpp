@@ -55,8 +55,8 @@ TEST_F(TwoGamesTest, ASecondGameOnTheSameSaveFolderIsRefusedAndTheFirstKeepsItsP
     ASSERT_TRUE(first_runs) << "the first game never held its save folder";
 
     EXPECT_EQ(second.status, 1) << second.err;
-    EXPECT_EQ(second.err, "error: the save folder '" + save_dir +
-                              "' is in use by another running game; close that one first, or give another --save-dir\n");
+    EXPECT_EQ(second.err, "error: the save folder " + save_dir +
+                              " is in use by another running game; close that one first, or give another --save-dir\n");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     for (const auto& e : fs::directory_iterator(save)) EXPECT_EQ(e.path().filename(), "save.ini");
     // Once the first has ended, the folder is free again.
