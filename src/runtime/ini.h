@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@
 #include <vector>
 
 namespace rt {
+
+// A test hook handed to a store: true makes a store stop before its rename.
+using StoreFault = std::function<bool()>;
+
 
 class SaveStore;
 
@@ -105,9 +110,9 @@ public:
     void forget_damage();
     const std::string& path() const { return path_; }
 
-    // Test hook: a store stops just before the rename, as a crash would.
-    static void set_fail_before_rename_for_tests(bool fail);
-    static bool fail_before_rename_for_tests();
+    // Test hook: while it answers true, this file's stores stop just before
+    // the rename, as a crash would.
+    void set_fail_before_rename_for_tests(StoreFault fault) { fault_ = std::move(fault); }
 
 private:
     struct Entry {
@@ -131,11 +136,14 @@ private:
     bool move_aside_ = false;  // see move_aside()
     std::string original_;     // its bytes, kept only when damaged
     std::string bytes_;        // the bytes read
+    StoreFault fault_;         // the test hook
 };
 
 // Writes `text` to `path` atomically. Returns false (and leaves the old file)
 // on any failure, with the reason in `why` (printed when `why` is null).
-bool store_file_atomically(const std::string& path, const std::string& text, std::string* why = nullptr);
+// `fault`, a test hook, stops the store before the rename while it answers true.
+bool store_file_atomically(const std::string& path, const std::string& text, std::string* why = nullptr,
+                           const StoreFault& fault = {});
 
 // Keeps what was at `path` before a store over it: its bytes `original` as
 // "<path>.damaged" (or, with `move`, the thing itself renamed there), the

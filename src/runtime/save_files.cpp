@@ -17,8 +17,6 @@
 namespace rt {
 namespace {
 
-bool fail_before_rename = false;
-
 std::string parent_dir(const std::string& path) {
     auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -185,10 +183,8 @@ FileIdentity identity_of(const std::string& path) {
     return id;
 }
 
-void IniFile::set_fail_before_rename_for_tests(bool f) { fail_before_rename = f; }
-bool IniFile::fail_before_rename_for_tests() { return fail_before_rename; }
-
-bool store_file_atomically(const std::string& path, const std::string& text, std::string* why) {
+bool store_file_atomically(const std::string& path, const std::string& text, std::string* why,
+                           const StoreFault& fault) {
     const std::string dir = parent_dir(path);
     if (!make_dirs(dir)) return fail(path, "making its folder", why);
     std::string temp = path + ".tmp-XXXXXX";
@@ -208,7 +204,7 @@ bool store_file_atomically(const std::string& path, const std::string& text, std
         ::unlink(temp.c_str());
         return false;
     }
-    if (fail_before_rename) {  // as if the process died here
+    if (fault && fault()) {  // as if the process died here
         if (why) *why = "cannot store " + path + ": stopped before the rename (test)";
         return false;
     }

@@ -1,5 +1,6 @@
 #include "runtime/save_store.h"
 
+#include <cassert>
 #include <cstdio>
 
 namespace rt {
@@ -11,6 +12,11 @@ constexpr auto kRetryAfter = std::chrono::milliseconds(250);
 }  // namespace
 
 SaveStore::SaveStore(const SaveFolder& folder) : folder_(folder.dir()) {}
+
+void SaveStore::set_fail_before_rename_for_tests(StoreFault fault) {
+    assert(!threaded());
+    fault_ = std::move(fault);
+}
 
 SaveStore::~SaveStore() {
     {
@@ -132,7 +138,7 @@ bool SaveStore::store(Lock& lock, Doc& doc) {
 
     std::string why;
     bool ok = !damaged || keep_damaged(path, original, move, &why);
-    ok = ok && store_file_atomically(path, text, &why);
+    ok = ok && store_file_atomically(path, text, &why, fault_);
     const FileIdentity id = ok ? identity_of(path) : FileIdentity{};
 
     lock.lock();

@@ -44,6 +44,9 @@ public:
     bool flush();
     void start_writer_thread();
     bool threaded() const { return writer_.joinable(); }
+    // Test hook: while it answers true, stores stop just before the rename.
+    // Handed over before the writer thread starts, which then only calls it.
+    void set_fail_before_rename_for_tests(StoreFault fault);
 
     // While held, changes stay in memory only: nothing is stored, neither at
     // the end of a use nor by the writer thread, flush() or the destructor.
@@ -79,6 +82,7 @@ private:
     bool stopping_ = false;
     bool held_ = false;
     Counts counts_;
+    StoreFault fault_;  // the test hook
 };
 
 struct SaveStore::Doc {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,6 +39,12 @@ std::string bytes_of(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// While true, the stores of the worlds handed the hook stop before the rename.
+std::atomic<bool> refuse_stores{false};
+void refuse_stores_of(rt::World& w) {
+    w.save_folder().store().set_fail_before_rename_for_tests([] { return refuse_stores.load(); });
+}
 
 int count_of(const std::string& text, const std::string& what) {
     int n = 0;
@@ -121,14 +128,14 @@ const OddFile kOddFiles[] = {
     {"a_disk_that_refuses_stores",
      [](const fs::path& d) {
          put(d / "save.ini", "[settings]\nmusic=0\n");
-         rt::IniFile::set_fail_before_rename_for_tests(true);
+         refuse_stores = true;
      },
      false, 1, [](const fs::path& d) { EXPECT_EQ(bytes_of(d / "save.ini"), "[settings]\nmusic=0\n"); }, false},
 };
 
 class OddSaveFile : public ::testing::TestWithParam<OddFile> {
 protected:
-    void TearDown() override { rt::IniFile::set_fail_before_rename_for_tests(false); }
+    void TearDown() override { refuse_stores = false; }
     FreshDir dir;
 };
 
@@ -141,6 +148,7 @@ TEST_P(OddSaveFile, PlaysWithoutACrashOrAHangAndLosesNothing) {
     {
         rt::World w;
         w.save_folder().set_dir(d.string());
+        refuse_stores_of(w);
         w.save_folder().use_writer_thread();
         for (int use = 1; use <= 3; ++use) {
             {
@@ -153,7 +161,7 @@ TEST_P(OddSaveFile, PlaysWithoutACrashOrAHangAndLosesNothing) {
         }
     }
     const std::string err = ::testing::internal::GetCapturedStderr();
-    rt::IniFile::set_fail_before_rename_for_tests(false);
+    refuse_stores = false;
     EXPECT_EQ(music == -1, row.defaults) << music;
     EXPECT_EQ(count_of(err, "warning:"), row.warnings) << err;
     EXPECT_EQ(count_of(err, "\n"), row.warnings) << "nothing but the warnings: " << err;
@@ -172,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, OddSaveFile, ::testing::ValuesIn(kOddFiles),
 
 class SaveStoreTest : public ::testing::Test {
 protected:
-    void TearDown() override { rt::IniFile::set_fail_before_rename_for_tests(false); }
+    void TearDown() override { refuse_stores = false; }
     FreshDir dir;
     fs::path save() const { return dir.path / "save.ini"; }
 };
@@ -181,6 +189,7 @@ TEST_F(SaveStoreTest, TheFileIsReadOnceAndStoredOnlyWhenItsTextChanges) {
     put(save(), "[ads]\ntotal=7\n");
     rt::World w;
     w.save_folder().set_dir(dir.path.string());
+    refuse_stores_of(w);
     for (int frame = 0; frame < 50; ++frame) {
         game::SaveFile s(w);
         s.write("ads", "total", s.read("ads", "total", 0) + 0);  // a game over with score 0
@@ -202,6 +211,7 @@ TEST_F(SaveStoreTest, TheWriterThreadStoresTheLatestTextAndIsFlushedAtTheEnd) {
     {
         rt::World w;
         w.save_folder().set_dir(dir.path.string());
+        refuse_stores_of(w);
         w.save_folder().use_writer_thread();
         for (int frame = 1; frame <= 2000; ++frame) {
             game::SaveFile s(w);
@@ -218,6 +228,7 @@ TEST_F(SaveStoreTest, TheWriterThreadStoresTheLatestTextAndIsFlushedAtTheEnd) {
 TEST_F(SaveStoreTest, AFileChangedBySomeoneElseIsReadAgain) {
     rt::World w;
     w.save_folder().set_dir(dir.path.string());
+    refuse_stores_of(w);
     { game::SaveFile s(w); s.write("ads", "total", 1); }
     put(save(), "[ads]\ntotal=40\n[records]\n3=9\n");
     game::SaveFile s(w);
@@ -228,6 +239,7 @@ TEST_F(SaveStoreTest, AFileChangedBySomeoneElseIsReadAgain) {
 TEST_F(SaveStoreTest, OneWarningPerStreakOfFailedStores) {
     rt::World w;
     w.save_folder().set_dir(dir.path.string());
+    refuse_stores_of(w);
     auto storing_uses = [&](int from, int n) {
         for (int i = from; i < from + n; ++i) {
             game::SaveFile s(w);
@@ -235,13 +247,13 @@ TEST_F(SaveStoreTest, OneWarningPerStreakOfFailedStores) {
         }
     };
     ::testing::internal::CaptureStderr();
-    rt::IniFile::set_fail_before_rename_for_tests(true);
+    refuse_stores = true;
     storing_uses(1, 20);
-    rt::IniFile::set_fail_before_rename_for_tests(false);
+    refuse_stores = false;
     storing_uses(21, 3);
-    rt::IniFile::set_fail_before_rename_for_tests(true);
+    refuse_stores = true;
     storing_uses(24, 20);
-    rt::IniFile::set_fail_before_rename_for_tests(false);
+    refuse_stores = false;
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(count_of(err, "warning:"), 2) << err;
     EXPECT_EQ(count_of(err, "\n"), 2) << err;
