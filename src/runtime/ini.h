@@ -44,7 +44,9 @@ public:
     // The default save folder: $XDG_DATA_HOME/<game> or ~/.local/share/<game>.
     static std::string default_dir(const std::string& game_name);
 
-    // The files of this folder as the game uses them.
+    // The files of this folder as the game uses them. Made at the first
+    // call, without a lock: only the thread that owns the world asks for it
+    // (the writer thread is the store's own and is handed the store).
     SaveStore& store() const;
     // Stores every pending change now. False when a store failed.
     bool flush() const;

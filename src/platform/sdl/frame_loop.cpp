@@ -253,7 +253,8 @@ private:
     rt::World& world_;
     const Options& options_;
     AssetLoader& assets_;
-    const std::function<std::optional<std::string>()>& started_;
+    // Owned: the caller's function may be a temporary made for the call.
+    const std::function<std::optional<std::string>()> started_;
     // Every image and sound decoded and taken, or the game stopped for one
     // that did not decode.
     bool loading_over_ = false;
