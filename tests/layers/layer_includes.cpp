@@ -9,7 +9,6 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -36,12 +35,30 @@ std::vector<std::string> cells_of(const std::string& line) {
     return cells;
 }
 
+// The `code` spans of a table cell.
 std::vector<std::string> quoted(const std::string& cell) {
     std::vector<std::string> names;
-    static const std::regex code("`([^`]*)`");
-    for (auto it = std::sregex_iterator(cell.begin(), cell.end(), code); it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[1]);
+    for (std::size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open)) {
+        const std::size_t close = cell.find('`', open + 1);
+        if (close == std::string::npos) break;
+        names.push_back(cell.substr(open + 1, close - open - 1));
+        open = close + 1;
+    }
     return names;
+}
+
+// An include line: its bracket ('<' or '"') and the path; nothing for other lines.
+std::optional<std::pair<char, std::string>> include_of(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || (line[at] != '<' && line[at] != '"')) return std::nullopt;
+    const char open = line[at];
+    const std::size_t close = line.find(open == '<' ? '>' : '"', at + 1);
+    if (close == std::string::npos) return std::nullopt;
+    return std::make_pair(open, line.substr(at + 1, close - at - 1));
 }
 
 // The table whose header row starts with "| layer | folders |": its first
@@ -105,7 +122,6 @@ int main(int argc, char** argv) {
                 return 1;
             }
 
-    static const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(src))
         if (entry.is_regular_file() && (entry.path().extension() == ".h" || entry.path().extension() == ".cpp"))
@@ -124,11 +140,14 @@ int main(int argc, char** argv) {
         std::ifstream in(file);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
-            std::smatch m;
-            if (!std::regex_search(line, m, include_line)) continue;
-            const std::string target = m[2];
-            const auto where = [&] { return "src/" + relative + ":" + std::to_string(number) + ": " + m[0].str(); };
-            if (m[1] == "<") {
+            const auto include = include_of(line);
+            if (!include) continue;
+            const std::string& target = include->second;
+            const auto where = [&] {
+                const char close = include->first == '<' ? '>' : '"';
+                return "src/" + relative + ":" + std::to_string(number) + ": #include " + include->first + target + close;
+            };
+            if (include->first == '<') {
                 if (target.rfind("SDL", 0) == 0 && !own->sdl) {
                     std::cout << where() << ": layer " << own->name << " may not include SDL\n";
                     ++wrong;
