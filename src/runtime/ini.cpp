@@ -105,7 +105,7 @@ bool IniFile::close() {
     if (open_ && dirty_ && !path_.empty()) {
         // Keep a damaged file's bytes before the store drops what could not be read.
         if (!damage_.empty()) ok = keep_damaged(path_, original_, move_aside_, nullptr);
-        ok = ok && store_file_atomically(path_, to_text());
+        ok = ok && store_file_atomically(path_, to_text(), nullptr, fault_);
     }
     reset();
     path_.clear();

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@
 #include <vector>
 
 namespace rt {
+
+// A test hook handed to a store: true makes a store stop where it is asked
+// (before its rename, or between two steps of keeping damaged copies).
+using StoreFault = std::function<bool()>;
+
 
 class SaveStore;
 
@@ -41,7 +47,9 @@ public:
     // no home folder at all, <game> in the working folder, named in a warning.
     static std::string default_dir(const std::string& game_name);
 
-    // The files of this folder as the game uses them.
+    // The files of this folder as the game uses them. Made at the first
+    // call, without a lock: only the thread that owns the world asks for it
+    // (the writer thread is the store's own and is handed the store).
     SaveStore& store() const;
     // Stores every pending change now. False when a store failed.
     bool flush() const;
@@ -107,12 +115,9 @@ public:
     void forget_damage();
     const std::string& path() const { return path_; }
 
-    // Test hook: a store stops just before the rename, as a crash would.
-    static void set_fail_before_rename_for_tests(bool fail);
-    static bool fail_before_rename_for_tests();
-    // Test hook: keeping damaged copies stops after this many renames, as a
-    // kill between two of them would (-1: never).
-    static void set_damaged_rotation_steps_for_tests(int steps);
+    // Test hook: while it answers true, this file's stores stop just before
+    // the rename, as a crash would.
+    void set_fail_before_rename_for_tests(StoreFault fault) { fault_ = std::move(fault); }
 
 private:
     struct Entry {
@@ -136,6 +141,7 @@ private:
     bool move_aside_ = false;  // see move_aside()
     std::string original_;     // its bytes, kept only when damaged
     std::string bytes_;        // the bytes read
+    StoreFault fault_;         // the test hook
 };
 
 // Makes the folder and its parents, as mkdir -p does.
@@ -151,7 +157,9 @@ std::string store_target(const std::string& path);
 // read takes (kSaveFileLimit). A new file gets 0666 less the umask; a file
 // stored over keeps its permissions. Returns false (and leaves the old file)
 // on any failure, with the reason in `why` (printed when `why` is null).
-bool store_file_atomically(const std::string& path, const std::string& text, std::string* why = nullptr);
+// `fault`, a test hook, stops the store before the rename while it answers true.
+bool store_file_atomically(const std::string& path, const std::string& text, std::string* why = nullptr,
+                           const StoreFault& fault = {});
 
 // Keeps what was at `path` before a store over it: its bytes `original` as
 // "<path>.damaged" (or, with `move`, the thing itself renamed there), the
@@ -159,7 +167,9 @@ bool store_file_atomically(const std::string& path, const std::string& text, std
 // beside the store_target. A kill at any moment loses no copy.
 // A copy equal to the newest is not made again. False (with `why`) when
 // nothing could be kept; then nothing may be stored over it.
-bool keep_damaged(const std::string& path, const std::string& original, bool move, std::string* why);
+// `stop`, a test hook, ends the rotation before a step while it answers true.
+bool keep_damaged(const std::string& path, const std::string& original, bool move, std::string* why,
+                  const StoreFault& stop = {});
 
 // Removes "<file>.tmp-XXXXXX" files that an interrupted store of `path` (or
 // of its damaged copies) left behind; a store still running holds a lock on

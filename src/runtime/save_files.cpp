@@ -22,9 +22,6 @@
 namespace rt {
 namespace {
 
-bool fail_before_rename = false;
-int rotation_steps_left = -1;  // test hook: steps of a rotation before it stops, -1 for all
-
 std::string parent_dir(const std::string& path) {
     auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -111,27 +108,24 @@ int open_owned_temporary(const std::string& target, std::string* temp) {
     return -1;
 }
 
-// One step of keeping damaged copies; the test hook stops a rotation here,
-// as a kill between two steps would.
-bool rotation_step(const std::string& path, std::string* why) {
-    if (rotation_steps_left == 0) {
-        if (why) *why = "cannot store " + path + ": stopped in the middle of keeping damaged copies (test)";
-        return false;
-    }
-    if (rotation_steps_left > 0) --rotation_steps_left;
-    return true;
+// One step of keeping damaged copies; the test hook `stop` ends a rotation
+// here, as a kill between two steps would.
+bool rotation_step(const std::string& path, std::string* why, const StoreFault& stop) {
+    if (!stop || !stop()) return true;
+    if (why) *why = "cannot store " + path + ": stopped in the middle of keeping damaged copies (test)";
+    return false;
 }
 
 // Frees "<target>.damaged" for the newest copy: the copies up to the first
 // free generation move one up, the newest last, so that a kill between two
 // renames leaves a free name where the next rotation stops. Only when every
 // generation is taken is the oldest dropped, by the rename over it.
-bool free_newest_copy_name(const std::string& target, std::string* why) {
+bool free_newest_copy_name(const std::string& target, std::string* why, const StoreFault& stop) {
     int free_at = 0;
     while (free_at < kDamagedGenerations && exists_no_follow(damaged_name(target, free_at))) ++free_at;
     if (free_at == kDamagedGenerations) free_at = kDamagedGenerations - 1;
     for (int g = free_at; g >= 1; --g) {
-        if (!rotation_step(target, why)) return false;
+        if (!rotation_step(target, why, stop)) return false;
         if (::rename(damaged_name(target, g - 1).c_str(), damaged_name(target, g).c_str()) != 0)
             return fail(target, "moving an older damaged copy up", why);
     }
@@ -292,11 +286,8 @@ FileIdentity identity_of(const std::string& path) {
     return id;
 }
 
-void IniFile::set_fail_before_rename_for_tests(bool f) { fail_before_rename = f; }
-void IniFile::set_damaged_rotation_steps_for_tests(int steps) { rotation_steps_left = steps; }
-bool IniFile::fail_before_rename_for_tests() { return fail_before_rename; }
-
-bool store_file_atomically(const std::string& path, const std::string& text, std::string* why) {
+bool store_file_atomically(const std::string& path, const std::string& text, std::string* why,
+                           const StoreFault& fault) {
     // What is stored must read back: never more than a read takes.
     if (text.size() > kSaveFileLimit) {
         const std::string line = "cannot store " + path_excerpt(path) + ": it would be " + std::to_string(text.size()) +
@@ -328,7 +319,7 @@ bool store_file_atomically(const std::string& path, const std::string& text, std
         ::close(fd);
         return false;
     }
-    if (fail_before_rename) {  // as if the process died here
+    if (fault && fault()) {  // as if the process died here
         ::close(fd);
         if (why) *why = "cannot store " + target + ": stopped before the rename (test)";
         return false;
@@ -344,7 +335,8 @@ bool store_file_atomically(const std::string& path, const std::string& text, std
     return sync_dir(dir) || fail(target, "syncing its folder", why);
 }
 
-bool keep_damaged(const std::string& path, const std::string& original, bool move, std::string* why) {
+bool keep_damaged(const std::string& path, const std::string& original, bool move, std::string* why,
+                  const StoreFault& stop) {
     // Beside the file a link names, when it names a regular file (or nothing).
     const std::string target = store_target(path);
     if (move && !exists_no_follow(target)) return true;  // already moved aside
@@ -353,7 +345,7 @@ bool keep_damaged(const std::string& path, const std::string& original, bool mov
         FileRead kept = read_save_bytes(newest);
         if (kept.kind == FileRead::Kind::ok && kept.bytes == original) return true;
     }
-    if (!free_newest_copy_name(target, why) || !rotation_step(target, why)) return false;
+    if (!free_newest_copy_name(target, why, stop) || !rotation_step(target, why, stop)) return false;
     if (exists_no_follow(newest)) {
         errno = EEXIST;
         return fail(target, "keeping the damaged file aside", why);

@@ -1,5 +1,6 @@
 #include "runtime/save_store.h"
 
+#include <cassert>
 #include <cstdio>
 
 #include "runtime/excerpt.h"
@@ -13,6 +14,16 @@ constexpr auto kRetryAfter = std::chrono::milliseconds(250);
 }  // namespace
 
 SaveStore::SaveStore(const SaveFolder& folder) : folder_(folder.dir()) {}
+
+void SaveStore::set_fail_before_rename_for_tests(StoreFault fault) {
+    assert(!threaded());
+    fault_ = std::move(fault);
+}
+
+void SaveStore::set_stop_in_rotation_for_tests(StoreFault stop) {
+    assert(!threaded());
+    stop_in_rotation_ = std::move(stop);
+}
 
 SaveStore::~SaveStore() {
     {
@@ -155,8 +166,8 @@ bool SaveStore::store(Lock& lock, Doc& doc) {
     lock.unlock();
 
     std::string why;
-    bool ok = !damaged || keep_damaged(path, original, move, &why);
-    ok = ok && store_file_atomically(path, text, &why);
+    bool ok = !damaged || keep_damaged(path, original, move, &why, stop_in_rotation_);
+    ok = ok && store_file_atomically(path, text, &why, fault_);
     const FileIdentity id = ok ? identity_of(path) : FileIdentity{};
 
     lock.lock();

@@ -45,6 +45,12 @@ public:
     bool flush();
     void start_writer_thread();
     bool threaded() const { return writer_.joinable(); }
+    // Test hook: while it answers true, stores stop just before the rename.
+    // Handed over before the writer thread starts, which then only calls it.
+    void set_fail_before_rename_for_tests(StoreFault fault);
+    // Test hook: asked before each step of keeping damaged copies; true stops
+    // the store there, as a kill between two renames would.
+    void set_stop_in_rotation_for_tests(StoreFault stop);
 
     // While held, changes stay in memory only: nothing is stored, neither at
     // the end of a use nor by the writer thread, flush() or the destructor,
@@ -86,6 +92,8 @@ private:
     std::vector<std::string> held_warnings_;
     std::vector<std::string> held_cleanups_;  // paths whose stale temporaries go
     Counts counts_;
+    StoreFault fault_;             // the test hooks
+    StoreFault stop_in_rotation_;
 };
 
 struct SaveStore::Doc {

@@ -35,6 +35,7 @@ std::vector<std::string> cells_of(const std::string& line) {
     return cells;
 }
 
+// The `code` spans of a table cell.
 std::vector<std::string> quoted(const std::string& cell) {
     std::vector<std::string> names;
     for (std::size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open)) {
@@ -46,25 +47,18 @@ std::vector<std::string> quoted(const std::string& cell) {
     return names;
 }
 
-struct Include {
-    bool angled = false;  // <...> rather than "..."
-    std::string target;
-    std::string text;     // the directive as written, for the message
-};
-
-// `#include <x>` or `#include "x"`, with any spaces around `#` and `include`.
-std::optional<Include> include_of(const std::string& line) {
+// An include line: its bracket ('<' or '"') and the path; nothing for other lines.
+std::optional<std::pair<char, std::string>> include_of(const std::string& line) {
     std::size_t at = line.find_first_not_of(" \t");
     if (at == std::string::npos || line[at] != '#') return std::nullopt;
-    const std::size_t start = at;
     at = line.find_first_not_of(" \t", at + 1);
     if (at == std::string::npos || line.compare(at, 7, "include") != 0) return std::nullopt;
     at = line.find_first_not_of(" \t", at + 7);
     if (at == std::string::npos || (line[at] != '<' && line[at] != '"')) return std::nullopt;
-    const char close = line[at] == '<' ? '>' : '"';
-    const std::size_t end = line.find(close, at + 1);
-    if (end == std::string::npos || end == at + 1) return std::nullopt;
-    return Include{line[at] == '<', line.substr(at + 1, end - at - 1), line.substr(start, end + 1 - start)};
+    const char open = line[at];
+    const std::size_t close = line.find(open == '<' ? '>' : '"', at + 1);
+    if (close == std::string::npos) return std::nullopt;
+    return std::make_pair(open, line.substr(at + 1, close - at - 1));
 }
 
 // The table whose header row starts with "| layer | folders |": its first
@@ -148,9 +142,12 @@ int main(int argc, char** argv) {
         for (int number = 1; std::getline(in, line); ++number) {
             const auto include = include_of(line);
             if (!include) continue;
-            const std::string& target = include->target;
-            const auto where = [&] { return "src/" + relative + ":" + std::to_string(number) + ": " + include->text; };
-            if (include->angled) {
+            const std::string& target = include->second;
+            const auto where = [&] {
+                const char close = include->first == '<' ? '>' : '"';
+                return "src/" + relative + ":" + std::to_string(number) + ": #include " + include->first + target + close;
+            };
+            if (include->first == '<') {
                 if (target.rfind("SDL", 0) == 0 && !own->sdl) {
                     std::cout << where() << ": layer " << own->name << " may not include SDL\n";
                     ++wrong;

@@ -19,7 +19,6 @@ protected:
     TempDir dir;
     rt::SaveFolder folder{dir.path()};
     std::string save_path() const { return dir.file("save.ini"); }
-    void TearDown() override { rt::IniFile::set_fail_before_rename_for_tests(false); }
 };
 
 TEST_F(IniTest, EveryWrittenValueReadsBackEqual) {
@@ -177,12 +176,12 @@ TEST_F(IniTest, AStoreInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
     ASSERT_TRUE(ini.close());
     const std::string before = read_file(save_path());
 
-    rt::IniFile::set_fail_before_rename_for_tests(true);
+    ini.set_fail_before_rename_for_tests([] { return true; });
     ini.open(folder, "save.ini");
     ini.write_real("records", "0", 999);
     ini.section_delete("ads");
     EXPECT_FALSE(ini.close());
-    rt::IniFile::set_fail_before_rename_for_tests(false);
+    ini.set_fail_before_rename_for_tests({});
 
     EXPECT_EQ(read_file(save_path()), before);
     ini.open(folder, "save.ini");

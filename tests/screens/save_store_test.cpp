@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,6 +42,12 @@ std::string bytes_of(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// While true, the stores of the worlds handed the hook stop before the rename.
+std::atomic<bool> refuse_stores{false};
+void refuse_stores_of(rt::World& w) {
+    w.save_folder().store().set_fail_before_rename_for_tests([] { return refuse_stores.load(); });
+}
 
 int count_of(const std::string& text, const std::string& what) {
     int n = 0;
@@ -232,7 +239,7 @@ const OddFile kOddFiles[] = {
     {"a_disk_that_refuses_stores",
      [](const fs::path& d) {
          put(d / "save.ini", "[settings]\nmusic=0\n");
-         rt::IniFile::set_fail_before_rename_for_tests(true);
+         refuse_stores = true;
      },
      false, 1, [](const fs::path& d) { EXPECT_EQ(bytes_of(d / "save.ini"), "[settings]\nmusic=0\n"); }, false},
 };
@@ -240,7 +247,7 @@ const OddFile kOddFiles[] = {
 class OddSaveFile : public ::testing::TestWithParam<OddFile> {
 protected:
     void TearDown() override {
-        rt::IniFile::set_fail_before_rename_for_tests(false);
+        refuse_stores = false;
         ::umask(umask_);
     }
     FreshDir dir;
@@ -256,6 +263,7 @@ TEST_P(OddSaveFile, PlaysWithoutACrashOrAHangAndLosesNothing) {
     {
         rt::World w;
         w.save_folder().set_dir((d / row.save_dir).string());
+        refuse_stores_of(w);
         w.save_folder().use_writer_thread();
         for (int use = 1; use <= 3; ++use) {
             {
@@ -268,7 +276,7 @@ TEST_P(OddSaveFile, PlaysWithoutACrashOrAHangAndLosesNothing) {
         }
     }
     const std::string err = ::testing::internal::GetCapturedStderr();
-    rt::IniFile::set_fail_before_rename_for_tests(false);
+    refuse_stores = false;
     EXPECT_EQ(music == -1, row.defaults) << music;
     EXPECT_EQ(count_of(err, "warning:"), row.warnings) << err;
     EXPECT_EQ(count_of(err, "\n"), row.warnings) << "nothing but the warnings: " << err;
@@ -288,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, OddSaveFile, ::testing::ValuesIn(kOddFiles),
 
 class SaveStoreTest : public ::testing::Test {
 protected:
-    void TearDown() override { rt::IniFile::set_fail_before_rename_for_tests(false); }
+    void TearDown() override { refuse_stores = false; }
     FreshDir dir;
     fs::path save() const { return dir.path / "save.ini"; }
 };
@@ -297,6 +305,7 @@ TEST_F(SaveStoreTest, TheFileIsReadOnceAndStoredOnlyWhenItsTextChanges) {
     put(save(), "[ads]\ntotal=7\n");
     rt::World w;
     w.save_folder().set_dir(dir.path.string());
+    refuse_stores_of(w);
     for (int frame = 0; frame < 50; ++frame) {
         game::SaveFile s(w);
         s.write("ads", "total", s.read("ads", "total", 0) + 0);  // a game over with score 0
@@ -318,6 +327,7 @@ TEST_F(SaveStoreTest, TheWriterThreadStoresTheLatestTextAndIsFlushedAtTheEnd) {
     {
         rt::World w;
         w.save_folder().set_dir(dir.path.string());
+        refuse_stores_of(w);
         w.save_folder().use_writer_thread();
         for (int frame = 1; frame <= 2000; ++frame) {
             game::SaveFile s(w);
@@ -334,6 +344,7 @@ TEST_F(SaveStoreTest, TheWriterThreadStoresTheLatestTextAndIsFlushedAtTheEnd) {
 TEST_F(SaveStoreTest, AFileChangedBySomeoneElseIsReadAgain) {
     rt::World w;
     w.save_folder().set_dir(dir.path.string());
+    refuse_stores_of(w);
     { game::SaveFile s(w); s.write("ads", "total", 1); }
     put(save(), "[ads]\ntotal=40\n[records]\n3=9\n");
     game::SaveFile s(w);
@@ -344,6 +355,7 @@ TEST_F(SaveStoreTest, AFileChangedBySomeoneElseIsReadAgain) {
 TEST_F(SaveStoreTest, OneWarningPerStreakOfFailedStores) {
     rt::World w;
     w.save_folder().set_dir(dir.path.string());
+    refuse_stores_of(w);
     auto storing_uses = [&](int from, int n) {
         for (int i = from; i < from + n; ++i) {
             game::SaveFile s(w);
@@ -351,13 +363,13 @@ TEST_F(SaveStoreTest, OneWarningPerStreakOfFailedStores) {
         }
     };
     ::testing::internal::CaptureStderr();
-    rt::IniFile::set_fail_before_rename_for_tests(true);
+    refuse_stores = true;
     storing_uses(1, 20);
-    rt::IniFile::set_fail_before_rename_for_tests(false);
+    refuse_stores = false;
     storing_uses(21, 3);
-    rt::IniFile::set_fail_before_rename_for_tests(true);
+    refuse_stores = true;
     storing_uses(24, 20);
-    rt::IniFile::set_fail_before_rename_for_tests(false);
+    refuse_stores = false;
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(count_of(err, "warning:"), 2) << err;
     EXPECT_EQ(count_of(err, "\n"), 2) << err;
@@ -375,11 +387,12 @@ TEST_F(SaveStoreTest, AKillAtAnyStepOfKeepingDamagedCopiesLosesNone) {
         for (int g = 0; g < rt::kDamagedGenerations; ++g) put(copy(g), "g" + std::to_string(g));
         ::testing::internal::CaptureStderr();
         for (bool killed : {true, false}) {  // the killed game, then the next start
-            rt::IniFile::set_damaged_rotation_steps_for_tests(killed ? killed_at : -1);
             rt::World w;
             w.save_folder().set_dir(dir.path.string());
+            if (killed)  // killed_at steps are taken, the next is not
+                w.save_folder().store().set_stop_in_rotation_for_tests(
+                    [steps = killed_at]() mutable { return steps-- == 0; });
             { game::SaveFile s(w); s.write("ads", "total", 1); }
-            rt::IniFile::set_damaged_rotation_steps_for_tests(-1);
             if (!killed) continue;
             std::set<std::string> left;
             for (int g = 0; g < rt::kDamagedGenerations; ++g) left.insert(bytes_of(copy(g)));

@@ -1,6 +1,7 @@
 #include "platform/sdl/asset_loader.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <tuple>
 
@@ -300,6 +301,7 @@ void AssetLoader::rescale(double scale) {
 }
 
 std::optional<std::pair<int, DecodedImage>> AssetLoader::poll_sprite() {
+    assert(std::this_thread::get_id() == main_thread_);
     std::optional<std::pair<int, DecodedImage>> ready;
     bool busy = false;
     {

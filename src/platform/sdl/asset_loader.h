@@ -91,7 +91,8 @@ public:
     // threads started for it; poll_sprite() hands them over.
     void rescale(double scale);
     // A sprite decoded again, if one is ready; never waits. Once none is
-    // left the workers are stopped. A file that does not decode again is
+    // left the workers are stopped. Only the thread that made the loader (the
+    // main thread, which draws) may call it: it stops and joins the workers. A file that does not decode again is
     // passed over: its sprite keeps what it has.
     std::optional<std::pair<int, DecodedImage>> poll_sprite();
 
@@ -141,6 +142,7 @@ private:
     bool failed_ = false;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
+    const std::thread::id main_thread_ = std::this_thread::get_id();  // poll_sprite's caller
 };
 
 }  // namespace platform

@@ -251,7 +251,8 @@ private:
     const Options& options_;
     AssetLoader& assets_;
     RecordFile& record_;
-    const std::function<std::optional<std::string>()>& started_;
+    // Owned: the caller's function may be a temporary made for the call.
+    const std::function<std::optional<std::string>()> started_;
     // Every image and sound decoded and taken, or the game stopped for one
     // that did not decode.
     bool loading_over_ = false;

@@ -1,5 +1,6 @@
 // The desktop front end: reads the command line, installs the game and runs
 // it in a window or headless.
+#include <cassert>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -101,8 +102,12 @@ int main(int argc, char** argv) {
             platform::stop_video();
             return 2;
         }
+        // The save folder is the install thread's until started() has joined
+        // it; only then does the writer thread start, on the store that the
+        // folder already has, and from then on no other thread asks for it.
         status = platform::run_windowed(world, *options, *script, assets, record, [&] {
             auto failure = install.started();
+            assert(install.joined());
             if (!failure) world.save_folder().use_writer_thread();
             return failure;
         });

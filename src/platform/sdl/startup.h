@@ -45,9 +45,10 @@ public:
     // Waits for the game's checks: the failure line, or nothing once only
     // the start is left (which does not fail).
     std::optional<std::string> checked();
-    // Waits until the game has started; the failure line, if any. The world
-    // is this thread's again.
+    // Waits until the game has started and joins the thread; the failure
+    // line, if any. The world, its save folder included, is this thread's again.
     std::optional<std::string> started();
+    bool joined() const { return !thread_.joinable(); }
 
 private:
     std::promise<bool> display_;
