@@ -19,7 +19,7 @@ namespace rt {
 // One drawing of a frame as it is drawn: with the clip that holds for it and
 // the area it can change (its place within the clip and the canvas).
 struct DrawnOp {
-    CanvasOp op;  // its image pointer is only good in the frame it was drawn in
+    CanvasOp op;               // its image pointer is only good in the frame it was drawn in
     std::uint64_t serial = 0;  // the image's
     PixelRect clip;
     PixelRect area;
