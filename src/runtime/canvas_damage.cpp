@@ -131,7 +131,7 @@ void changed_areas(const std::vector<DrawnOp>& before, const std::vector<DrawnOp
     for (; j < after.size(); ++j) damage->push_back(after[j].area);
 }
 
-void merge_areas(std::vector<PixelRect>* areas, int most) {
+void merge_areas(std::vector<PixelRect>* areas, int most, long long few_pixels) {
     std::vector<PixelRect>& a = *areas;
     std::erase_if(a, [](const PixelRect& r) { return r.w <= 0 || r.h <= 0; });
     std::sort(a.begin(), a.end(),
@@ -140,7 +140,7 @@ void merge_areas(std::vector<PixelRect>* areas, int most) {
     // when their union adds at most `slack` pixels that neither covers; the
     // slack grows until few are left.
     constexpr std::size_t kLookBack = 16;
-    long long slack = 256;
+    long long slack = std::max(few_pixels, 1ll);
     for (;;) {
         std::size_t kept = 0;
         for (std::size_t n = 0; n < a.size(); ++n) {

@@ -44,7 +44,8 @@ void changed_areas(const std::vector<DrawnOp>& before, const std::vector<DrawnOp
                    std::vector<PixelRect>* damage);
 
 // Merges the rectangles into at most `most`, joining those whose union adds
-// few pixels; every pixel of one of them stays in one. Empty ones go.
-void merge_areas(std::vector<PixelRect>* areas, int most);
+// `few_pixels` or fewer (more while there are too many); every pixel of one
+// of them stays in one. Empty ones go.
+void merge_areas(std::vector<PixelRect>* areas, int most, long long few_pixels);
 
 }  // namespace rt

@@ -104,10 +104,13 @@ void draw_piece(Canvas& target, Canvas* band, const CanvasScratch& scratch, int 
         std::memcpy(target.pixel(piece.x, y), band->pixel(piece.x, y), row_bytes);
 }
 
-// Draws the areas of scratch->areas, band by band, from scratch->drawn. An
-// area a band wide is drawn in the scratch band, which stays in the cache
-// while the layers over it are blended; a narrower one (the changes of a
-// frame, a drop of rain) straight into the target, where it costs no copy.
+// Areas narrower than this (a drop of rain and its neighbours) are drawn
+// straight into the target, where they cost no copy; wider ones in the
+// scratch band, which stays in the cache while the layers over it are
+// blended.
+constexpr int kNarrowArea = 64;
+
+// Draws the areas of scratch->areas, band by band, from scratch->drawn.
 void draw_areas(Canvas& target, int band_rows, CanvasScratch* scratch) {
     const int width = target.width(), height = target.height();
     const int bands = (height + band_rows - 1) / band_rows;
@@ -118,7 +121,7 @@ void draw_areas(Canvas& target, int band_rows, CanvasScratch* scratch) {
             const int top = b * band_rows;
             // The band's rows, at their own coordinates, in the scratch rows.
             Canvas band(scratch->band.data(), width, height, width, top);
-            draw_piece(target, area.w * 4 >= width ? &band : nullptr, *scratch, b,
+            draw_piece(target, area.w >= kNarrowArea ? &band : nullptr, *scratch, b,
                        intersection(area, {0, top, width, std::min(band_rows, height - top)}));
         }
     }
@@ -149,7 +152,9 @@ const std::vector<PixelRect>& draw_changes(Canvas target, const std::vector<Canv
     const PixelRect whole{0, 0, width, height};
     if (history->valid && history->width == width && history->height == height && starts_by_filling(ops, whole)) {
         changed_areas(history->drawn, scratch->drawn, &scratch->damage, &areas);
-        merge_areas(&areas, kMostChangedAreas);
+        // Joining costs pixels, and an area a request: few pixels are a
+        // share of the window, 256 of the first window's.
+        merge_areas(&areas, kMostChangedAreas, std::max(256ll, 1ll * width * height / 2048));
     } else {
         areas.push_back(whole);
     }
