@@ -10,7 +10,7 @@
 #
 #   bench/window_cost.sh [SECONDS] [BINARY...]
 #
-# SECONDS (default 10) is one steady round; BINARY defaults to
+# SECONDS (default 4) is one steady round; BINARY defaults to
 # build/src/platform/sdl/tomblewusk, and several binaries (a build from
 # before a change, and one after) are measured side by side, their rows
 # marked #1, #2... The assets are this tree's. Rows per binary: the title,
@@ -20,7 +20,10 @@
 #   WINDOW_COST_SIZES   window sizes of the play rows (default "540x960",
 #                       the first window; others through TOMBLEWUSK_RESIZE)
 #   WINDOW_COST_ROUNDS  steady rounds (default 5)
-#   WINDOW_COST_WARMUP  seconds before the first round (default 5)
+#   WINDOW_COST_WARMUP  seconds before the first round (default 3)
+#
+# A normal game left alone ends some 30 s after it starts: the defaults keep
+# the play rows in play (3 + 5 x 4 s).
 #   WINDOW_COST_PEER    another program measured the same way on the same
 #                       display, e.g. /usr/games/tuxtype (Debian's
 #                       tuxtype), run as `tuxtype -w` and driven into play
@@ -34,7 +37,7 @@
 # display: the drawing is done but never shown, and there is no X server).
 set -eu
 
-seconds=${1:-10}
+seconds=${1:-4}
 [ $# -gt 0 ] && shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -gt 0 ] || set -- "$root/build/src/platform/sdl/tomblewusk"
@@ -43,7 +46,7 @@ for binary in "$@"; do
 done
 sizes=${WINDOW_COST_SIZES:-540x960}
 rounds=${WINDOW_COST_ROUNDS:-5}
-warmup=${WINDOW_COST_WARMUP:-5}
+warmup=${WINDOW_COST_WARMUP:-3}
 
 # The X server's screen: at least 1280x1024, and as large as every window.
 screen_w=1280 screen_h=1024

@@ -80,7 +80,7 @@ void resolve_drawings(const std::vector<CanvasOp>& ops, int width, int height, s
             clip = intersection(op.dst, whole);
             continue;
         }
-        const bool invisible = op.kind == CanvasOp::Kind::blend ? op.alpha == 0
+        const bool invisible = op.kind == CanvasOp::Kind::blend  ? op.alpha == 0
                                : op.kind == CanvasOp::Kind::fill ? false
                                                                  : op.look.alpha == 0 || op.src.w <= 0 || op.src.h <= 0;
         const PixelRect area = intersection(op.dst, clip);
@@ -117,7 +117,8 @@ void changed_areas(const std::vector<DrawnOp>& before, const std::vector<DrawnOp
         }
         const long later_after = find_after(before[i], after, scratch->after_at, j);
         const long later_before = find_after(after[j], before, scratch->before_at, i);
-        if (later_after >= 0 && (later_before < 0 || later_after - static_cast<long>(j) <= later_before - static_cast<long>(i))) {
+        if (later_after >= 0 &&
+            (later_before < 0 || later_after - static_cast<long>(j) <= later_before - static_cast<long>(i))) {
             for (; j < static_cast<std::size_t>(later_after); ++j) damage->push_back(after[j].area);
         } else if (later_before >= 0) {
             for (; i < static_cast<std::size_t>(later_before); ++i) damage->push_back(before[i].area);
@@ -130,15 +131,16 @@ void changed_areas(const std::vector<DrawnOp>& before, const std::vector<DrawnOp
     for (; j < after.size(); ++j) damage->push_back(after[j].area);
 }
 
-void merge_areas(std::vector<PixelRect>* areas, int most) {
+void merge_areas(std::vector<PixelRect>* areas, int most, long long few_pixels) {
     std::vector<PixelRect>& a = *areas;
     std::erase_if(a, [](const PixelRect& r) { return r.w <= 0 || r.h <= 0; });
-    std::sort(a.begin(), a.end(), [](const PixelRect& p, const PixelRect& q) { return p.y != q.y ? p.y < q.y : p.x < q.x; });
+    std::sort(a.begin(), a.end(),
+              [](const PixelRect& p, const PixelRect& q) { return p.y != q.y ? p.y < q.y : p.x < q.x; });
     // Each rectangle joins one of the last few kept (they start near it)
     // when their union adds at most `slack` pixels that neither covers; the
     // slack grows until few are left.
     constexpr std::size_t kLookBack = 16;
-    long long slack = 256;
+    long long slack = std::max(few_pixels, 1ll);
     for (;;) {
         std::size_t kept = 0;
         for (std::size_t n = 0; n < a.size(); ++n) {

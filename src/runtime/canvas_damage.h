@@ -19,7 +19,7 @@ namespace rt {
 // One drawing of a frame as it is drawn: with the clip that holds for it and
 // the area it can change (its place within the clip and the canvas).
 struct DrawnOp {
-    CanvasOp op;  // its image pointer is only good in the frame it was drawn in
+    CanvasOp op;               // its image pointer is only good in the frame it was drawn in
     std::uint64_t serial = 0;  // the image's
     PixelRect clip;
     PixelRect area;
@@ -44,7 +44,8 @@ void changed_areas(const std::vector<DrawnOp>& before, const std::vector<DrawnOp
                    std::vector<PixelRect>* damage);
 
 // Merges the rectangles into at most `most`, joining those whose union adds
-// few pixels; every pixel of one of them stays in one. Empty ones go.
-void merge_areas(std::vector<PixelRect>* areas, int most);
+// `few_pixels` or fewer (more while there are too many); every pixel of one
+// of them stays in one. Empty ones go.
+void merge_areas(std::vector<PixelRect>* areas, int most, long long few_pixels);
 
 }  // namespace rt

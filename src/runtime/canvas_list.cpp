@@ -66,10 +66,10 @@ void sort_into_bands(int band_rows, int bands, CanvasScratch* scratch) {
     starts[0] = 0;
 }
 
-// Draws `piece` (within one band) in the scratch band and streams it into
-// the target: from the last drawing that paints over all of it, or over
-// the target's own pixels when none does.
-void draw_piece(Canvas& target, Canvas& band, const CanvasScratch& scratch, int band_index, PixelRect piece) {
+// Draws `piece` (within one band) from the last drawing that paints over
+// all of it, or over the target's own pixels when none does: in the scratch
+// band, then copied into the target, or (`band` null) in the target itself.
+void draw_piece(Canvas& target, Canvas* band, const CanvasScratch& scratch, int band_index, PixelRect piece) {
     const std::uint32_t* list = scratch.band_ops.data() + scratch.band_starts[static_cast<std::size_t>(band_index)];
     const std::size_t count = scratch.band_starts[static_cast<std::size_t>(band_index) + 1] -
                               scratch.band_starts[static_cast<std::size_t>(band_index)];
@@ -78,28 +78,37 @@ void draw_piece(Canvas& target, Canvas& band, const CanvasScratch& scratch, int 
     std::size_t start = count;
     while (start > 0 && !(reach[list[start - 1]].paints_over && contains(reach[list[start - 1]].area, piece))) --start;
     const auto row_bytes = static_cast<std::size_t>(piece.w) * 4;
-    if (start == 0) {
+    Canvas& into = band ? *band : target;
+    if (start == 0 && band) {
         for (int y = piece.y; y < piece.y + piece.h; ++y)
-            std::memcpy(band.pixel(piece.x, y), target.pixel(piece.x, y), row_bytes);
-    } else {
+            std::memcpy(band->pixel(piece.x, y), target.pixel(piece.x, y), row_bytes);
+    } else if (start > 0) {
         --start;
     }
     for (std::size_t i = start; i < count; ++i) {
         if (!overlaps(reach[list[i]].area, piece)) continue;
         const DrawnOp& d = drawn[list[i]];
-        band.set_clip(intersection(d.clip, piece));
+        into.set_clip(intersection(d.clip, piece));
         const CanvasOp& op = d.op;
         switch (op.kind) {
-            case CanvasOp::Kind::fill: band.fill(op.dst, op.color); break;
-            case CanvasOp::Kind::blend: band.blend_rect(op.dst, op.color, op.alpha); break;
-            case CanvasOp::Kind::copy: band.copy(*op.image, op.src, op.dst.x, op.dst.y, op.look); break;
-            case CanvasOp::Kind::copy_scaled: band.copy_scaled(*op.image, op.src, op.dst, op.look); break;
+            case CanvasOp::Kind::fill: into.fill(op.dst, op.color); break;
+            case CanvasOp::Kind::blend: into.blend_rect(op.dst, op.color, op.alpha); break;
+            case CanvasOp::Kind::copy: into.copy(*op.image, op.src, op.dst.x, op.dst.y, op.look); break;
+            case CanvasOp::Kind::copy_scaled: into.copy_scaled(*op.image, op.src, op.dst, op.look); break;
             case CanvasOp::Kind::clip: break;
         }
     }
+    if (!band) return;
     // Plain stores: the display reads these pixels right after, from the cache.
-    for (int y = piece.y; y < piece.y + piece.h; ++y) std::memcpy(target.pixel(piece.x, y), band.pixel(piece.x, y), row_bytes);
+    for (int y = piece.y; y < piece.y + piece.h; ++y)
+        std::memcpy(target.pixel(piece.x, y), band->pixel(piece.x, y), row_bytes);
 }
+
+// Areas narrower than this (a drop of rain and its neighbours) are drawn
+// straight into the target, where they cost no copy; wider ones in the
+// scratch band, which stays in the cache while the layers over it are
+// blended.
+constexpr int kNarrowArea = 64;
 
 // Draws the areas of scratch->areas, band by band, from scratch->drawn.
 void draw_areas(Canvas& target, int band_rows, CanvasScratch* scratch) {
@@ -112,7 +121,8 @@ void draw_areas(Canvas& target, int band_rows, CanvasScratch* scratch) {
             const int top = b * band_rows;
             // The band's rows, at their own coordinates, in the scratch rows.
             Canvas band(scratch->band.data(), width, height, width, top);
-            draw_piece(target, band, *scratch, b, intersection(area, {0, top, width, std::min(band_rows, height - top)}));
+            draw_piece(target, area.w >= kNarrowArea ? &band : nullptr, *scratch, b,
+                       intersection(area, {0, top, width, std::min(band_rows, height - top)}));
         }
     }
 }
@@ -142,7 +152,9 @@ const std::vector<PixelRect>& draw_changes(Canvas target, const std::vector<Canv
     const PixelRect whole{0, 0, width, height};
     if (history->valid && history->width == width && history->height == height && starts_by_filling(ops, whole)) {
         changed_areas(history->drawn, scratch->drawn, &scratch->damage, &areas);
-        merge_areas(&areas, kMostChangedAreas);
+        // Joining costs pixels, and an area a request: few pixels are a
+        // share of the window, 256 of the first window's.
+        merge_areas(&areas, kMostChangedAreas, std::max(256ll, 1ll * width * height / 2048));
     } else {
         areas.push_back(whole);
     }

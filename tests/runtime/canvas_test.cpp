@@ -236,7 +236,8 @@ bool areas_hold_changes(const std::vector<std::uint32_t>& before, const std::vec
                         const std::vector<PixelRect>& areas) {
     for (std::size_t i = 0; i < after.size(); ++i) {
         if (before[i] == after[i]) continue;
-        const int x = static_cast<int>(i % static_cast<std::size_t>(w)), y = static_cast<int>(i / static_cast<std::size_t>(w));
+        const auto row = static_cast<std::size_t>(w);
+        const int x = static_cast<int>(i % row), y = static_cast<int>(i / row);
         bool held = false;
         for (const PixelRect& r : areas) held = held || (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h);
         if (!held) return false;
@@ -325,8 +326,9 @@ TEST(Canvas, RandomFramesDrawnInPartsAreTheFramesDrawnWhole) {
             op.look.mirror_x = percent(rng) < 20;
             op.look.mirror_y = percent(rng) < 10;
             if (percent(rng) < 30) op.look.alpha = static_cast<std::uint8_t>(byte(rng));
-            if (percent(rng) < 30) op.look.tint = {static_cast<std::uint8_t>(byte(rng)), 200, static_cast<std::uint8_t>(byte(rng))};
-            op.color = {static_cast<std::uint8_t>(byte(rng)), 100, static_cast<std::uint8_t>(byte(rng))};
+            auto any_byte = [&] { return static_cast<std::uint8_t>(byte(rng)); };
+            if (percent(rng) < 30) op.look.tint = {any_byte(), 200, any_byte()};
+            op.color = {any_byte(), 100, any_byte()};
             op.alpha = static_cast<std::uint8_t>(byte(rng));
             if (kind < 60) {
                 op.kind = CanvasOp::Kind::copy;
@@ -380,7 +382,8 @@ TEST(Canvas, RandomFramesDrawnInPartsAreTheFramesDrawnWhole) {
                 }
                 ops.push_back(drawings[i]);
             }
-            const std::vector<PixelRect>& areas = rt::draw_changes(Canvas(frame.data(), kW, kH, kW), ops, band, &scratch, &history);
+            const std::vector<PixelRect>& areas =
+                rt::draw_changes(Canvas(frame.data(), kW, kH, kW), ops, band, &scratch, &history);
             std::vector<std::uint32_t> whole(frame.size(), 0);
             draw_in_bands(Canvas(whole.data(), kW, kH, kW), ops, band, &whole_scratch);
             ASSERT_EQ(frame, whole) << "frame " << f << ", bands of " << band;
@@ -409,7 +412,8 @@ TEST(Canvas, BlendsRoundEveryPairOfBytesExactly) {
         return row;
     };
     // Draws the image row over `dst` 256 pixels at once or a pixel at a time.
-    auto copy_over = [](const PixelImage& image, std::vector<std::uint32_t> dst, const ImageLook& look, bool one_by_one) {
+    auto copy_over = [](const PixelImage& image, std::vector<std::uint32_t> dst, const ImageLook& look,
+                        bool one_by_one) {
         Canvas canvas(dst.data(), 256, 1, 256);
         if (!one_by_one) {
             canvas.copy(image, {0, 0, 256, 1}, 0, 0, look);
@@ -449,7 +453,8 @@ TEST(Canvas, BlendsRoundEveryPairOfBytesExactly) {
              ImageLook look;
              look.tint = {static_cast<std::uint8_t>(f), static_cast<std::uint8_t>(f), static_cast<std::uint8_t>(f)};
              auto out = copy_over(image, std::vector<std::uint32_t>(256, 0), look, one);
-             for (std::uint32_t& p : out) p = (p & 0x00ffffffu) | (p & 0xffu) << 24;  // alpha stays 255: check blue twice
+             // The alpha stays 255: the blue is checked twice instead.
+             for (std::uint32_t& p : out) p = (p & 0x00ffffffu) | (p & 0xffu) << 24;
              return out;
          },
          every_channel},
@@ -508,7 +513,8 @@ TEST(Canvas, ATargetTooLargeToAddressIsLeftAlone) {
         {540, 960, 2162, false},             // not whole pixels
     };
     for (const Target& t : targets)
-        EXPECT_EQ(rt::drawable_target(t.w, t.h, t.pitch_bytes), t.drawable) << t.w << "x" << t.h << " " << t.pitch_bytes;
+        EXPECT_EQ(rt::drawable_target(t.w, t.h, t.pitch_bytes), t.drawable)
+            << t.w << "x" << t.h << " " << t.pitch_bytes;
     // Such a window's framebuffer holds far fewer pixels than its sizes say:
     // drawing must not write past them.
     std::vector<std::uint32_t> pixels(64, 0x12345678u);

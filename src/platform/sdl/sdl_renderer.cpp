@@ -262,8 +262,9 @@ bool SdlRenderer::same_scene(rt::World& world, const SDL_Surface* surface) {
     const std::span<const rt::DrawCmd> commands = world.draw_list().commands();
     const rt::Color background = world.room_index() >= 0 ? world.room().background : rt::kBlack;
     const bool same = drawn_.valid && !pictures_changed_ && scaled_.all_made() && surface->pixels == scene_pixels_ &&
-                      surface->w == drawn_.width && surface->h == drawn_.height && background == scene_background_ &&
-                      world.view() == scene_view_ && std::equal(commands.begin(), commands.end(), scene_.begin(), scene_.end());
+                      surface->w == drawn_.width && surface->h == drawn_.height &&
+                      background == scene_background_ && world.view() == scene_view_ &&
+                      std::equal(commands.begin(), commands.end(), scene_.begin(), scene_.end());
     if (same) return true;
     // Kept element by element, so that the slots and their strings keep
     // their room from frame to frame.
@@ -304,7 +305,8 @@ void SdlRenderer::present() {
         const int bytes = surface->format->BytesPerPixel;
         for (const SDL_Rect& r : changed_) {
             const std::uint32_t* from = frame_.data() + static_cast<std::ptrdiff_t>(r.y) * surface->w + r.x;
-            auto* to = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(r.y) * surface->pitch + r.x * bytes;
+            auto* to = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(r.y) * surface->pitch +
+                       r.x * bytes;
             SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, surface->w * 4, surface->format->format, to,
                               surface->pitch);
         }
