@@ -13,7 +13,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "core/globals.h"
@@ -79,13 +78,12 @@ class WordPlayer {
 public:
     explicit WordPlayer(rt::World& w) : world_(w), game_(game::game_of(w)) {
         for (int length = 2; length <= 6; ++length)
-            for (int e = game::kBlocks[length].begin; e < game::kBlocks[length].end; ++e) {
-                words_.push_back(word_of(game_.wordlist[static_cast<std::size_t>(e)]));
-                listed_.insert(words_.back().text);
-            }
+            for (int e = game::kBlocks[length].begin; e < game::kBlocks[length].end; ++e)
+                if (std::optional<Word> word = word_of(game_.wordlist[static_cast<std::size_t>(e)]))
+                    words_.push_back(*word);
     }
 
-    // Adds this frame's touches (if any) to `script`, starting next frame.
+    // Sets `script` to this frame's touches (if any), from the next frame on.
     void act(rt::InputScript& script) {
         const long f = world_.frame();
         if (f < busy_until_) return;
@@ -101,16 +99,17 @@ public:
     }
 
 private:
+    // A listed word by its letters (a..z only; the check takes no other).
     struct Word {
-        std::string text;
+        const std::string* text = nullptr;
         std::array<std::uint8_t, 26> counts{};
         std::uint32_t letters = 0;  // one bit per letter it holds
     };
 
-    static Word word_of(const std::string& text) {
-        Word w{text, {}, 0};
+    static std::optional<Word> word_of(const std::string& text) {
+        Word w{&text, {}, 0};
         for (char c : text) {
-            if (c < 'a' || c > 'z') return Word{};  // never laid
+            if (c < 'a' || c > 'z') return std::nullopt;
             ++w.counts[static_cast<std::size_t>(c - 'a')];
             w.letters |= 1u << (c - 'a');
         }
@@ -159,6 +158,7 @@ private:
         const bool falling = t.y < game::kRainAreaMaxY;
         // A falling tile has moved on by the frame of the press.
         const double x = falling ? t.x + 0.1 : t.x, y = falling ? t.y + 1 : t.y;
+        script = rt::InputScript{};  // the last drag's touches are all past
         script.down(f + 1, x, y);
         script.move(f + 2, to_x, to_y);
         script.up(f + 3, to_x, to_y);
@@ -192,7 +192,11 @@ private:
         return probe.word1 == word;
     }
 
-    bool listed(const std::string& word) const { return listed_.count(word) != 0; }
+    // Is `word` in the list's block of its length? Asks the game's own lookup.
+    bool listed(const std::string& word) {
+        game_.words.find(game::kBlocks[word.size()], word, found_);
+        return !found_.empty();
+    }
 
     // A listed word the mode would take that the live tiles spell, first in
     // list order: the longest, as longer words score more for each tile;
@@ -217,20 +221,20 @@ private:
         game::PlayController probe = pc;
         const Word *longest = nullptr, *shortest = nullptr;
         for (const Word& w : words_) {
-            if (w.text.empty() || (w.letters & ~letters)) continue;
-            const bool longer = !longest || w.text.size() > longest->text.size();
-            const bool shorter = !shortest || w.text.size() < shortest->text.size();
+            if (w.letters & ~letters) continue;
+            const bool longer = !longest || w.text->size() > longest->text->size();
+            const bool shorter = !shortest || w.text->size() < shortest->text->size();
             if (!longer && !shorter) continue;
             bool enough = true;
             for (std::size_t c = 0; c < 26 && enough; ++c) enough = w.counts[c] <= have[c];
-            if (!enough || refused_.count(w.text) || !takes(*rules, probe, world_, w.text, 1)) continue;
+            if (!enough || refused_.count(*w.text) || !takes(*rules, probe, world_, *w.text, 1)) continue;
             if (longer) longest = &w;
             if (shorter) shortest = &w;
         }
         if (!longest) return false;
-        const Word* best = longest->text.size() >= kLongWord ? longest : tiles >= kManyTiles ? shortest : nullptr;
+        const Word* best = longest->text->size() >= kLongWord ? longest : tiles >= kManyTiles ? shortest : nullptr;
         if (!best) return false;
-        plan_ = best->text;
+        plan_ = *best->text;
         reversed_ = rules->read_reversed;
         plan_started_ = f;
         return true;
@@ -297,7 +301,7 @@ private:
 
     // With the plan's n-th letter laid too, does no window of row 1 short of
     // the whole word hold letters the mode would take?
-    bool safe_to_lay(const game::StepRules& rules, game::PlayController& probe, std::size_t n) const {
+    bool safe_to_lay(const game::StepRules& rules, game::PlayController& probe, std::size_t n) {
         char row[6];
         for (int column = 1; column <= 6; ++column) {
             const game::LetterTile* t = cell_tile(0, column);
@@ -344,7 +348,7 @@ private:
     rt::World& world_;
     const game::Game& game_;
     std::vector<Word> words_;  // the searched blocks, in list order
-    std::unordered_set<std::string> listed_;
+    std::vector<int> found_;  // the lookup's answer, reused
     std::array<std::array<const game::LetterTile*, 6>, 3> cells_{};  // rows 1, 2, rusty
     std::vector<const game::LetterTile*> falling_;
     std::string plan_;  // the word being laid, as the mode reads it
