@@ -13,6 +13,9 @@ PixelRect bounds(PixelRect a, PixelRect b) {
 
 long long pixels(PixelRect r) { return static_cast<long long>(r.w) * r.h; }
 
+// Pixels a drawing's old and new place may add to be kept as one area.
+constexpr long long kFewSparePixels = 64;
+
 bool same_rect(PixelRect a, PixelRect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 std::uint64_t pair(int a, int b) {
@@ -123,8 +126,17 @@ void changed_areas(const std::vector<DrawnOp>& before, const std::vector<DrawnOp
         } else if (later_before >= 0) {
             for (; i < static_cast<std::size_t>(later_before); ++i) damage->push_back(before[i].area);
         } else {
-            damage->push_back(before[i++].area);
-            damage->push_back(after[j++].area);
+            // Replaced in its place (a drop moved a pixel or faded): one area
+            // when its old and new place overlap with little room to spare.
+            const PixelRect old_place = before[i++].area, new_place = after[j++].area;
+            const PixelRect u = bounds(old_place, new_place);
+            const long long common = pixels(intersection(old_place, new_place));
+            if (common > 0 && pixels(u) - pixels(old_place) - pixels(new_place) + common <= kFewSparePixels) {
+                damage->push_back(u);
+            } else {
+                damage->push_back(old_place);
+                damage->push_back(new_place);
+            }
         }
     }
     for (; i < before.size(); ++i) damage->push_back(before[i].area);
