@@ -161,7 +161,10 @@ void merge_areas(std::vector<PixelRect>* areas, int most, long long few_pixels) 
             for (std::size_t k = kept; k > 0 && kept - k < kLookBack; --k) {
                 PixelRect& into = a[k - 1];
                 const PixelRect u = bounds(into, r);
-                if (pixels(u) - pixels(into) - pixels(r) + pixels(intersection(into, r)) <= slack) {
+                // What the union adds, first as if the two did not meet:
+                // what they share only adds to that, and most share nothing.
+                const long long added = pixels(u) - pixels(into) - pixels(r);
+                if (added <= slack && added + pixels(intersection(into, r)) <= slack) {
                     into = u;
                     joined = true;
                     break;

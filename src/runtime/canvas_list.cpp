@@ -183,9 +183,9 @@ const std::vector<PixelRect>& draw_changes(Canvas target, const std::vector<Canv
     history->height = height;
     history->valid = true;
     // A shown area costs the display a request, and its pixels little:
-    // few pixels are a share of the window, 256 of the first window's.
+    // few pixels are a share of the window, 1024 of the first window's.
     scratch->shown = areas;
-    merge_areas(&scratch->shown, kMostChangedAreas, std::max(256ll, 1ll * width * height / 2048));
+    merge_areas(&scratch->shown, kMostChangedAreas, std::max(1024ll, 1ll * width * height / 512));
     return scratch->shown;
 }
 
