@@ -81,6 +81,19 @@ void blend_row(const std::uint32_t* from, int step, std::uint32_t* to, int n, co
         const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, f), half);
         return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
     };
+    // Four source pixels through the look and over four of the row.
+    const auto over4 = [&](__m128i src, __m128i dst) {
+        __m128i lo = _mm_unpacklo_epi8(src, zero), hi = _mm_unpackhi_epi8(src, zero);
+        if (!look.plain) {
+            lo = times(lo, factor);
+            hi = times(hi, factor);
+        }
+        const __m128i keep_lo = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF));
+        const __m128i keep_hi = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF));
+        const __m128i out_lo = _mm_add_epi16(lo, times(_mm_unpacklo_epi8(dst, zero), keep_lo));
+        const __m128i out_hi = _mm_add_epi16(hi, times(_mm_unpackhi_epi8(dst, zero), keep_hi));
+        return _mm_packus_epi16(out_lo, out_hi);
+    };
     const __m128i alpha_bits = _mm_set1_epi32(static_cast<int>(0xff000000u));
     for (; i + 4 <= n; i += 4) {
         __m128i src;
@@ -91,17 +104,23 @@ void blend_row(const std::uint32_t* from, int step, std::uint32_t* to, int n, co
         }
         // Four clear pixels leave the row as it is.
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alpha_bits), zero)) == 0xffff) continue;
-        __m128i lo = _mm_unpacklo_epi8(src, zero), hi = _mm_unpackhi_epi8(src, zero);
-        if (!look.plain) {
-            lo = times(lo, factor);
-            hi = times(hi, factor);
-        }
-        const __m128i keep_lo = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF));
-        const __m128i keep_hi = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF));
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-        const __m128i out_lo = _mm_add_epi16(lo, times(_mm_unpacklo_epi8(dst, zero), keep_lo));
-        const __m128i out_hi = _mm_add_epi16(hi, times(_mm_unpackhi_epi8(dst, zero), keep_hi));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(out_lo, out_hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), over4(src, dst));
+    }
+    // The last one to three pixels (all of a drop's narrow row) the same way,
+    // padded with clear pixels, which leave theirs as they are. Built in
+    // registers: a vector load of pixels just stored one by one would stall.
+    if (i < n) {
+        const int left = n - i;
+        const auto at = [&](const std::uint32_t* p, int k, int stride) {
+            return k < left ? static_cast<int>(p[(i + k) * stride]) : 0;
+        };
+        alignas(16) std::uint32_t out[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                        over4(_mm_setr_epi32(at(from, 0, step), at(from, 1, step), at(from, 2, step), 0),
+                              _mm_setr_epi32(at(to, 0, 1), at(to, 1, 1), at(to, 2, 1), 0)));
+        for (int k = 0; k < left; ++k) to[i + k] = out[k];
+        return;
     }
 #endif
     for (; i < n; ++i) put(look(from[i * step]), to + i);

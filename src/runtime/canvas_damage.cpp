@@ -13,6 +13,9 @@ PixelRect bounds(PixelRect a, PixelRect b) {
 
 long long pixels(PixelRect r) { return static_cast<long long>(r.w) * r.h; }
 
+// Pixels a drawing's old and new place may add to be kept as one area.
+constexpr long long kFewSparePixels = 64;
+
 bool same_rect(PixelRect a, PixelRect b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 std::uint64_t pair(int a, int b) {
@@ -123,8 +126,17 @@ void changed_areas(const std::vector<DrawnOp>& before, const std::vector<DrawnOp
         } else if (later_before >= 0) {
             for (; i < static_cast<std::size_t>(later_before); ++i) damage->push_back(before[i].area);
         } else {
-            damage->push_back(before[i++].area);
-            damage->push_back(after[j++].area);
+            // Replaced in its place (a drop moved a pixel or faded): one area
+            // when its old and new place overlap with little room to spare.
+            const PixelRect old_place = before[i++].area, new_place = after[j++].area;
+            const PixelRect u = bounds(old_place, new_place);
+            const long long common = pixels(intersection(old_place, new_place));
+            if (common > 0 && pixels(u) - pixels(old_place) - pixels(new_place) + common <= kFewSparePixels) {
+                damage->push_back(u);
+            } else {
+                damage->push_back(old_place);
+                damage->push_back(new_place);
+            }
         }
     }
     for (; i < before.size(); ++i) damage->push_back(before[i].area);
@@ -149,7 +161,10 @@ void merge_areas(std::vector<PixelRect>* areas, int most, long long few_pixels) 
             for (std::size_t k = kept; k > 0 && kept - k < kLookBack; --k) {
                 PixelRect& into = a[k - 1];
                 const PixelRect u = bounds(into, r);
-                if (pixels(u) - pixels(into) - pixels(r) + pixels(intersection(into, r)) <= slack) {
+                // What the union adds, first as if the two did not meet:
+                // what they share only adds to that, and most share nothing.
+                const long long added = pixels(u) - pixels(into) - pixels(r);
+                if (added <= slack && added + pixels(intersection(into, r)) <= slack) {
                     into = u;
                     joined = true;
                     break;

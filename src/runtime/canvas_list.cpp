@@ -40,39 +40,38 @@ bool paints_over(const DrawnOp& d) {
     }
 }
 
-// Each band's drawings in order, sorted into `scratch` by counting, and
-// what each reaches.
-void sort_into_bands(int band_rows, int bands, CanvasScratch* scratch) {
-    const std::vector<DrawnOp>& drawn = scratch->drawn;
-    scratch->reach.clear();
-    for (const DrawnOp& d : drawn) scratch->reach.push_back({d.area, paints_over(d)});
-    auto& starts = scratch->band_starts;
-    starts.assign(static_cast<std::size_t>(bands) + 1, 0);
-    auto first_band = [&](const DrawnOp& d) { return d.area.y / band_rows; };
-    auto last_band = [&](const DrawnOp& d) { return (d.area.y + d.area.h - 1) / band_rows; };
-    for (const DrawnOp& d : drawn) {
-        for (int b = first_band(d); b <= last_band(d); ++b) ++starts[static_cast<std::size_t>(b) + 1];
-    }
-    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
-    scratch->band_ops.resize(starts.back());
-    std::vector<std::uint32_t>& at = scratch->band_ops;
-    // Fills each band's part from its start, keeping the order; the starts
+// A grid's cells' drawings in order, sorted by counting: cell (column c,
+// band b) holds those that reach it, from ops[starts[i]] to ops[starts[i + 1]]
+// with i = b * columns + c.
+void sort_into_cells(const std::vector<DrawnOp>& drawn, int cell_w, int band_rows, int columns, int bands,
+                     std::vector<std::uint32_t>* ops, std::vector<std::uint32_t>* starts_out) {
+    std::vector<std::uint32_t>& starts = *starts_out;
+    starts.assign(static_cast<std::size_t>(columns) * bands + 1, 0);
+    auto each_cell = [&](const PixelRect& a, auto&& visit) {
+        const int c0 = a.x / cell_w, c1 = (a.x + a.w - 1) / cell_w;
+        for (int b = a.y / band_rows; b <= (a.y + a.h - 1) / band_rows; ++b) {
+            const std::size_t row = static_cast<std::size_t>(b) * columns;
+            for (int c = c0; c <= c1; ++c) visit(row + static_cast<std::size_t>(c));
+        }
+    };
+    for (const DrawnOp& d : drawn) each_cell(d.area, [&](std::size_t cell) { ++starts[cell + 1]; });
+    for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    ops->resize(starts.back());
+    std::vector<std::uint32_t>& at = *ops;
+    // Fills each cell's part from its start, keeping the order; the starts
     // are put back after.
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        for (int b = first_band(drawn[i]); b <= last_band(drawn[i]); ++b)
-            at[starts[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(i);
-    }
-    for (std::size_t b = starts.size() - 1; b > 0; --b) starts[b] = starts[b - 1];
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        each_cell(drawn[i].area, [&](std::size_t cell) { at[starts[cell]++] = static_cast<std::uint32_t>(i); });
+    for (std::size_t i = starts.size() - 1; i > 0; --i) starts[i] = starts[i - 1];
     starts[0] = 0;
 }
 
-// Draws `piece` (within one band) from the last drawing that paints over
-// all of it, or over the target's own pixels when none does: in the scratch
-// band, then copied into the target, or (`band` null) in the target itself.
-void draw_piece(Canvas& target, Canvas* band, const CanvasScratch& scratch, int band_index, PixelRect piece) {
-    const std::uint32_t* list = scratch.band_ops.data() + scratch.band_starts[static_cast<std::size_t>(band_index)];
-    const std::size_t count = scratch.band_starts[static_cast<std::size_t>(band_index) + 1] -
-                              scratch.band_starts[static_cast<std::size_t>(band_index)];
+// Draws `piece` (within one band) from the last of `list`'s `count`
+// drawings that paints over all of it, or over the target's own pixels when
+// none does: in the scratch band, then copied into the target, or (`band`
+// null) in the target itself.
+void draw_piece(Canvas& target, Canvas* band, const CanvasScratch& scratch, const std::uint32_t* list,
+                std::size_t count, PixelRect piece) {
     const std::vector<DrawnOp>& drawn = scratch.drawn;
     const std::vector<Reach>& reach = scratch.reach;
     std::size_t start = count;
@@ -107,22 +106,41 @@ void draw_piece(Canvas& target, Canvas* band, const CanvasScratch& scratch, int 
 // Areas narrower than this (a drop of rain and its neighbours) are drawn
 // straight into the target, where they cost no copy; wider ones in the
 // scratch band, which stays in the cache while the layers over it are
-// blended.
+// blended. A piece within one cell of this width finds its drawings in the
+// cell's list, which holds a few of the band's.
 constexpr int kNarrowArea = 64;
+constexpr int kCellWidth = kNarrowArea;
+
+// Drawn areas whose union adds no more pixels than this are drawn as one.
+constexpr long long kFewDrawnPixels = 64;
 
 // Draws the areas of scratch->areas, band by band, from scratch->drawn.
 void draw_areas(Canvas& target, int band_rows, CanvasScratch* scratch) {
     const int width = target.width(), height = target.height();
     const int bands = (height + band_rows - 1) / band_rows;
+    const int columns = (width + kCellWidth - 1) / kCellWidth;
     scratch->band.resize(static_cast<std::size_t>(width) * band_rows);
-    sort_into_bands(band_rows, bands, scratch);
+    scratch->reach.clear();
+    for (const DrawnOp& d : scratch->drawn) scratch->reach.push_back({d.area, paints_over(d)});
+    sort_into_cells(scratch->drawn, width, band_rows, 1, bands, &scratch->band_ops, &scratch->band_starts);
+    const bool any_narrow = std::any_of(scratch->areas.begin(), scratch->areas.end(),
+                                        [](const PixelRect& a) { return a.w < kNarrowArea; });
+    if (any_narrow)
+        sort_into_cells(scratch->drawn, kCellWidth, band_rows, columns, bands, &scratch->cell_ops,
+                        &scratch->cell_starts);
     for (const PixelRect& area : scratch->areas) {
+        const int column = area.x / kCellWidth;
+        const bool in_one_cell = any_narrow && column == (area.x + area.w - 1) / kCellWidth;
         for (int b = area.y / band_rows; b <= (area.y + area.h - 1) / band_rows; ++b) {
             const int top = b * band_rows;
             // The band's rows, at their own coordinates, in the scratch rows.
             Canvas band(scratch->band.data(), width, height, width, top);
-            draw_piece(target, area.w >= kNarrowArea ? &band : nullptr, *scratch, b,
-                       intersection(area, {0, top, width, std::min(band_rows, height - top)}));
+            const PixelRect piece = intersection(area, {0, top, width, std::min(band_rows, height - top)});
+            const std::vector<std::uint32_t>& starts = in_one_cell ? scratch->cell_starts : scratch->band_starts;
+            const std::size_t cell = in_one_cell ? static_cast<std::size_t>(b) * columns + column : b;
+            const std::uint32_t* list = (in_one_cell ? scratch->cell_ops : scratch->band_ops).data() + starts[cell];
+            draw_piece(target, area.w >= kNarrowArea ? &band : nullptr, *scratch, list,
+                       starts[cell + 1] - starts[cell], piece);
         }
     }
 }
@@ -144,7 +162,8 @@ const std::vector<PixelRect>& draw_changes(Canvas target, const std::vector<Canv
     const int width = target.width(), height = target.height();
     std::vector<PixelRect>& areas = scratch->areas;
     areas.clear();
-    if (!drawable_target(width, height, 4ll * target.pitch())) return areas;
+    scratch->shown.clear();
+    if (!drawable_target(width, height, 4ll * target.pitch())) return scratch->shown;
     resolve_drawings(ops, width, height, &scratch->drawn);
     // A list that does not paint its pixels afresh would blend over its own
     // last picture: only one that starts by filling the target (a frame
@@ -152,9 +171,9 @@ const std::vector<PixelRect>& draw_changes(Canvas target, const std::vector<Canv
     const PixelRect whole{0, 0, width, height};
     if (history->valid && history->width == width && history->height == height && starts_by_filling(ops, whole)) {
         changed_areas(history->drawn, scratch->drawn, &scratch->damage, &areas);
-        // Joining costs pixels, and an area a request: few pixels are a
-        // share of the window, 256 of the first window's.
-        merge_areas(&areas, kMostChangedAreas, std::max(256ll, 1ll * width * height / 2048));
+        // A drawn area costs the canvas a few of its pixels: only those that
+        // (nearly) touch are joined, a drop's old and new place.
+        merge_areas(&areas, kMostDrawnAreas, kFewDrawnPixels);
     } else {
         areas.push_back(whole);
     }
@@ -163,7 +182,11 @@ const std::vector<PixelRect>& draw_changes(Canvas target, const std::vector<Canv
     history->width = width;
     history->height = height;
     history->valid = true;
-    return areas;
+    // A shown area costs the display a request, and its pixels little:
+    // few pixels are a share of the window, 1024 of the first window's.
+    scratch->shown = areas;
+    merge_areas(&scratch->shown, kMostChangedAreas, std::max(1024ll, 1ll * width * height / 512));
+    return scratch->shown;
 }
 
 }  // namespace rt

@@ -25,8 +25,11 @@ struct CanvasScratch {
     std::vector<Reach> reach;                // each one's
     std::vector<std::uint32_t> band_ops;     // per band, the drawings that reach it, in order...
     std::vector<std::uint32_t> band_starts;  // ...from band_ops[band_starts[b]] to band_ops[band_starts[b + 1]]
+    std::vector<std::uint32_t> cell_ops;     // the same per cell of a band (kCellWidth columns), for
+    std::vector<std::uint32_t> cell_starts;  // narrow areas: a drop's piece looks at a few drawings
     DamageScratch damage;
     std::vector<PixelRect> areas;            // the areas drawn
+    std::vector<PixelRect> shown;            // the areas shown: the drawn ones merged into fewer
 };
 
 // What a target's pixels were drawn from: the list drawn last into them.
@@ -38,9 +41,11 @@ struct CanvasHistory {
     void forget() { valid = false; }
 };
 
-// No more areas than this are drawn and shown for a frame: each costs the
-// display a request.
+// No more areas than this are shown for a frame: each costs the display a
+// request. More, smaller ones are drawn (up to kMostDrawnAreas): each costs
+// the canvas little more than its pixels.
 constexpr int kMostChangedAreas = 128;
+constexpr int kMostDrawnAreas = 1024;
 
 // Draws the list on `target` in bands of `band_rows` rows, each band in
 // `scratch` and then streamed out: its pixels stay in the cache while
@@ -53,11 +58,11 @@ void draw_in_bands(Canvas target, const std::vector<CanvasOp>& ops, int band_row
 // The same pixels as draw_in_bands, drawing only where this list differs
 // from the one `history` says the target holds (all of it when it holds
 // none): the old and new places of the drawings that changed, moved, came
-// or went, merged into at most kMostChangedAreas rectangles. Only a list
-// that starts by filling the whole target (a frame does) is compared; any
-// other is drawn whole. Returns the areas drawn (none for a target that is
-// not drawable), which hold every pixel that changed; `history` then holds
-// this list.
+// or went, joined where they touch or nearly so. Only a list that starts by
+// filling the whole target (a frame does) is compared; any other is drawn
+// whole. Returns the areas to show: those drawn, merged into at most
+// kMostChangedAreas rectangles (none for a target that is not drawable),
+// which hold every pixel that changed; `history` then holds this list.
 const std::vector<PixelRect>& draw_changes(Canvas target, const std::vector<CanvasOp>& ops, int band_rows,
                                            CanvasScratch* scratch, CanvasHistory* history);
 
