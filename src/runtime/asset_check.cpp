@@ -43,7 +43,7 @@ std::uint32_t chunk_crc(const std::string& b, std::size_t from, std::size_t coun
 // The save folder's reader: a regular file only, read to its end whatever
 // size it reports (files of /proc say 0), and never more than the bound.
 std::optional<std::string> read_asset_file(const std::string& path, std::uintmax_t most_bytes, std::string* out) {
-    FileRead read = read_save_bytes(path, static_cast<std::size_t>(most_bytes));
+    FileRead read = read_bounded_file(path, static_cast<std::size_t>(most_bytes));
     switch (read.kind) {
     case FileRead::Kind::ok: *out = std::move(read.bytes); return std::nullopt;
     case FileRead::Kind::missing: return "file missing";

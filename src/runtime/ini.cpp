@@ -83,7 +83,7 @@ void IniFile::open_path(const std::string& path) {
     reset();
     open_ = true;
     path_ = path;
-    FileRead r = read_save_bytes(path_);
+    FileRead r = read_bounded_file(path_);
     if (r.kind == FileRead::Kind::ok) {
         parse(r.bytes);
         if (!damage_.empty()) original_ = r.bytes;

@@ -181,13 +181,14 @@ int remove_stale_temporaries(const std::string& path);
 // nothing when the game can store there (or make the folder).
 std::optional<std::string> unusable_folder_of(const std::string& path);
 
-// Reads at most `limit` + 1 bytes of a regular file without blocking.
+// Reads a regular file to its end, at most `limit` + 1 bytes of it, without
+// blocking: the save file and the assets both come through here.
 struct FileRead {
     enum class Kind { missing, ok, not_regular, too_large, unreadable } kind = Kind::missing;
     std::string bytes;
     std::string reason;
 };
-FileRead read_save_bytes(const std::string& path, std::size_t limit = kSaveFileLimit);
+FileRead read_bounded_file(const std::string& path, std::size_t limit = kSaveFileLimit);
 
 // What identifies the file at a path: it changed when this did.
 struct FileIdentity {

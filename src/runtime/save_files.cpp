@@ -212,7 +212,7 @@ void SaveFolder::release_stores() { store().release(); }
 
 // --- reading and storing files ---
 
-FileRead read_save_bytes(const std::string& path, std::size_t limit) {
+FileRead read_bounded_file(const std::string& path, std::size_t limit) {
     FileRead r;
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
@@ -342,7 +342,7 @@ bool keep_damaged(const std::string& path, const std::string& original, bool mov
     if (move && !exists_no_follow(target)) return true;  // already moved aside
     const std::string newest = damaged_name(target, 0);
     if (!move) {
-        FileRead kept = read_save_bytes(newest);
+        FileRead kept = read_bounded_file(newest);
         if (kept.kind == FileRead::Kind::ok && kept.bytes == original) return true;
     }
     if (!free_newest_copy_name(target, why, stop) || !rotation_step(target, why, stop)) return false;
