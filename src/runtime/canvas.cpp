@@ -62,77 +62,148 @@ struct Look {
     }
 };
 
-// One row of `n` source pixels (every `step`-th, from `from`: -1 runs
-// backwards for a mirrored copy) over `to`, through the look.
-void blend_row(const std::uint32_t* from, int step, std::uint32_t* to, int n, const Look& look) {
-    int i = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time in 16-bit lanes, with the same arithmetic as the
-    // scalar path (so the same bits): colour times factor / 255 rounded,
-    // then src + dst * (255 - src alpha) / 255.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i half = _mm_set1_epi16(128);
-    const auto lane = [](std::uint32_t v) { return static_cast<short>(v); };
-    // Lanes in memory order: B G R A of one pixel, then the next.
-    const __m128i factor = _mm_set_epi16(lane(look.alpha), lane(look.r), lane(look.g), lane(look.b), lane(look.alpha),
-                                         lane(look.r), lane(look.g), lane(look.b));
-    const auto times = [&](__m128i x, __m128i f) {
-        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, f), half);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
-    // Four source pixels through the look and over four of the row.
-    const auto over4 = [&](__m128i src, __m128i dst) {
-        __m128i lo = _mm_unpacklo_epi8(src, zero), hi = _mm_unpackhi_epi8(src, zero);
-        if (!look.plain) {
-            lo = times(lo, factor);
-            hi = times(hi, factor);
-        }
-        const __m128i keep_lo = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF));
-        const __m128i keep_hi = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF));
-        const __m128i out_lo = _mm_add_epi16(lo, times(_mm_unpacklo_epi8(dst, zero), keep_lo));
-        const __m128i out_hi = _mm_add_epi16(hi, times(_mm_unpackhi_epi8(dst, zero), keep_hi));
-        return _mm_packus_epi16(out_lo, out_hi);
-    };
-    const __m128i alpha_bits = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    for (; i + 4 <= n; i += 4) {
-        __m128i src;
-        if (step == 1) {
-            src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        } else {
-            src = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from - i - 3)), 0x1B);
-        }
-        // Four clear pixels leave the row as it is.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alpha_bits), zero)) == 0xffff) continue;
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), over4(src, dst));
+// Four pixels at a time in 16-bit lanes, with the same arithmetic as the
+// scalar path (so the same bits): colour times factor / 255 rounded, then
+// src + dst * (255 - src alpha) / 255. The look's factors are put in lanes
+// once per copy.
+struct Lanes {
+    __m128i factor;
+    bool plain;
+
+    explicit Lanes(const Look& look) : plain(look.plain) {
+        const auto lane = [](std::uint32_t v) { return static_cast<short>(v); };
+        // Lanes in memory order: B G R A of one pixel, then the next.
+        factor = _mm_set_epi16(lane(look.alpha), lane(look.r), lane(look.g), lane(look.b), lane(look.alpha),
+                               lane(look.r), lane(look.g), lane(look.b));
     }
-    // The last one to three pixels (all of a drop's narrow row) the same way,
-    // padded with clear pixels, which leave theirs as they are. Built in
-    // registers: a vector load of pixels just stored one by one would stall.
-    if (i < n) {
-        const int left = n - i;
-        const auto at = [&](const std::uint32_t* p, int k, int stride) {
-            return k < left ? static_cast<int>(p[(i + k) * stride]) : 0;
-        };
-        alignas(16) std::uint32_t out[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(out),
-                        over4(_mm_setr_epi32(at(from, 0, step), at(from, 1, step), at(from, 2, step), 0),
-                              _mm_setr_epi32(at(to, 0, 1), at(to, 1, 1), at(to, 2, 1), 0)));
-        for (int k = 0; k < left; ++k) to[i + k] = out[k];
+};
+
+inline __m128i times(__m128i x, __m128i f) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, f), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Four source pixels through the look and over four of the row.
+inline __m128i over4(__m128i src, __m128i dst, const Lanes& lanes) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    __m128i lo = _mm_unpacklo_epi8(src, zero), hi = _mm_unpackhi_epi8(src, zero);
+    if (!lanes.plain) {
+        lo = times(lo, lanes.factor);
+        hi = times(hi, lanes.factor);
+    }
+    const __m128i keep_lo = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF));
+    const __m128i keep_hi = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF));
+    const __m128i out_lo = _mm_add_epi16(lo, times(_mm_unpacklo_epi8(dst, zero), keep_lo));
+    const __m128i out_hi = _mm_add_epi16(hi, times(_mm_unpackhi_epi8(dst, zero), keep_hi));
+    return _mm_packus_epi16(out_lo, out_hi);
+}
+
+inline bool all_clear(__m128i src) {
+    const __m128i alpha_bits = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alpha_bits), _mm_setzero_si128())) == 0xffff;
+}
+
+inline bool all_opaque(__m128i src) {
+    const __m128i alpha_bits = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alpha_bits), alpha_bits)) == 0xffff;
+}
+
+inline __m128i load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// One to three pixels into the low lanes (the others clear), reading none
+// past them; and back.
+inline __m128i load_few(const std::uint32_t* p, int n) {
+    const __m128i two = n >= 2 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)) : _mm_cvtsi32_si128(static_cast<int>(p[0]));
+    return n == 3 ? _mm_unpacklo_epi64(two, _mm_cvtsi32_si128(static_cast<int>(p[2]))) : two;
+}
+
+inline void store_few(std::uint32_t* p, __m128i v, int n) {
+    if (n == 1) {
+        p[0] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
         return;
     }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (n == 3) p[2] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(v, v)));
+}
+#else
+struct Lanes {
+    explicit Lanes(const Look&) {}
+};
 #endif
-    for (; i < n; ++i) put(look(from[i * step]), to + i);
+
+// One row of `n` source pixels from `from`, left to right, over `to`,
+// through the look.
+inline void blend_forward(const std::uint32_t* from, std::uint32_t* to, int n, [[maybe_unused]] const Look& look,
+                          [[maybe_unused]] const Lanes& lanes) {
+#if defined(__SSE2__)
+    if (n < 4) {
+        if (n > 0) store_few(to, over4(load_few(from, n), load_few(to, n), lanes), n);
+        return;
+    }
+    // A row that is not a whole number of fours ends with the last four,
+    // which overlap the four before: blended from the row's pixels as they
+    // were, read before any is stored, so overlapped pixels get the same
+    // value twice.
+    const __m128i last_src = load4(from + n - 4), last_dst = load4(to + n - 4);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i src = load4(from + i);
+        if (all_clear(src)) continue;  // four clear pixels leave the row as it is
+        // Four opaque pixels, drawn plain, are the row's now.
+        store4(to + i, lanes.plain && all_opaque(src) ? src : over4(src, load4(to + i), lanes));
+    }
+    if (i < n && !all_clear(last_src)) store4(to + n - 4, over4(last_src, last_dst, lanes));
+#else
+    for (int i = 0; i < n; ++i) put(look(from[i]), to + i);
+#endif
+}
+
+// The same row mirrored: source pixels from `from` leftwards.
+void blend_backward(const std::uint32_t* from, std::uint32_t* to, int n, const Look& look,
+                    [[maybe_unused]] const Lanes& lanes) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        const __m128i src = _mm_shuffle_epi32(load4(from - i - 3), 0x1B);
+        if (all_clear(src)) continue;
+        store4(to + i, over4(src, load4(to + i), lanes));
+    }
+#endif
+    for (; i < n; ++i) put(look(from[-i]), to + i);
 }
 
 void fill_row(std::uint32_t* to, int n, std::uint32_t p) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i four = _mm_set1_epi32(static_cast<int>(p));
-    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), four);
+    if (n >= 4) {
+        // The last four overlap the four before when n is not a multiple.
+        const __m128i four = _mm_set1_epi32(static_cast<int>(p));
+        for (; i + 4 <= n; i += 4) store4(to + i, four);
+        if (i < n) store4(to + n - 4, four);
+        return;
+    }
 #endif
     for (; i < n; ++i) to[i] = p;
+}
+
+// A short row copied as it is: in registers up to eight pixels (the last
+// four overlapping), else by memcpy.
+inline void copy_row(std::uint32_t* to, const std::uint32_t* from, int n) {
+#if defined(__SSE2__)
+    if (n <= 8) {
+        if (n < 4) {
+            if (n > 0) store_few(to, load_few(from, n), n);
+            return;
+        }
+        const __m128i first = load4(from), last = load4(from + n - 4);
+        store4(to, first);
+        store4(to + n - 4, last);
+        return;
+    }
+#endif
+    std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof *to);
 }
 
 // Between two pixels, `f` of the way (0..256) from p to q.
@@ -252,34 +323,40 @@ void Canvas::copy(const PixelImage& image, PixelRect src, int x, int y, const Im
     if (look.alpha == 0 || !clipped(&dst)) return;
     assert(src.x >= 0 && src.y >= 0 && src.x + src.w <= image.width && src.y + src.h <= image.height);
     const Look apply(look);
+    const Lanes lanes(apply);
     // The source columns drawn, [lo, hi): mirrored, column c lands at
     // hi - 1 - c of the clipped area, else at c - lo.
     const int lo = look.mirror_x ? src.x + src.w - (dst.x - x) - dst.w : src.x + (dst.x - x);
     const int hi = lo + dst.w;
+    const bool straight = apply.plain && image.opaque && !look.mirror_x;
     const bool by_runs = !image.row_runs.empty();
-    for (int row = 0; row < dst.h; ++row) {
-        const int from_y = look.mirror_y ? src.y + src.h - 1 - (dst.y - y) - row : src.y + (dst.y - y) + row;
+    // Source row of the first row drawn, and the step to the next.
+    const int first_y = look.mirror_y ? src.y + src.h - 1 - (dst.y - y) : src.y + (dst.y - y);
+    const int step_y = look.mirror_y ? -1 : 1;
+    std::uint32_t* to = pixel(dst.x, dst.y);
+    for (int row = 0, from_y = first_y; row < dst.h; ++row, from_y += step_y, to += pitch_) {
         const std::uint32_t* from = image.pixels.data() + static_cast<std::ptrdiff_t>(from_y) * image.width;
-        std::uint32_t* to = pixel(dst.x, dst.y + row);
+        if (straight) {
+            copy_row(to, from + lo, dst.w);
+            continue;
+        }
         auto part = [&](int a, int b) {
             if (look.mirror_x) {
-                blend_row(from + b - 1, -1, to + (hi - b), b - a, apply);
+                blend_backward(from + b - 1, to + (hi - b), b - a, apply, lanes);
             } else {
-                blend_row(from + a, 1, to + (a - lo), b - a, apply);
+                blend_forward(from + a, to + (a - lo), b - a, apply, lanes);
             }
         };
-        if (apply.plain && image.opaque && !look.mirror_x) {
-            std::memcpy(to, from + lo, static_cast<std::size_t>(dst.w) * sizeof *to);
-        } else if (!by_runs) {
+        if (!by_runs) {
             part(lo, hi);
-        } else {
-            const auto first = image.row_runs[static_cast<std::size_t>(from_y)];
-            const auto last = image.row_runs[static_cast<std::size_t>(from_y) + 1];
-            for (auto r = first; r < last; ++r) {
-                const auto [begin, end] = image.runs[r];
-                const int a = std::max(begin, lo), b = std::min(end, hi);
-                if (a < b) part(a, b);
-            }
+            continue;
+        }
+        const auto first = image.row_runs[static_cast<std::size_t>(from_y)];
+        const auto last = image.row_runs[static_cast<std::size_t>(from_y) + 1];
+        for (auto r = first; r < last; ++r) {
+            const auto [begin, end] = image.runs[r];
+            const int a = std::max(begin, lo), b = std::min(end, hi);
+            if (a < b) part(a, b);
         }
     }
 }

@@ -128,19 +128,39 @@ void draw_areas(Canvas& target, int band_rows, CanvasScratch* scratch) {
     if (any_narrow)
         sort_into_cells(scratch->drawn, kCellWidth, band_rows, columns, bands, &scratch->cell_ops,
                         &scratch->cell_starts);
-    for (const PixelRect& area : scratch->areas) {
-        const int column = area.x / kCellWidth;
-        const bool in_one_cell = any_narrow && column == (area.x + area.w - 1) / kCellWidth;
-        for (int b = area.y / band_rows; b <= (area.y + area.h - 1) / band_rows; ++b) {
-            const int top = b * band_rows;
-            // The band's rows, at their own coordinates, in the scratch rows.
-            Canvas band(scratch->band.data(), width, height, width, top);
-            const PixelRect piece = intersection(area, {0, top, width, std::min(band_rows, height - top)});
-            const std::vector<std::uint32_t>& starts = in_one_cell ? scratch->cell_starts : scratch->band_starts;
+    // Band by band, every area's piece in the band before the next band: the
+    // rows of a band are near in memory (and in its pages), where the areas
+    // one after the other are not.
+    std::vector<std::uint32_t>& starts = scratch->piece_starts;
+    std::vector<std::uint32_t>& pieces = scratch->pieces;
+    starts.assign(static_cast<std::size_t>(bands) + 1, 0);
+    for (const PixelRect& area : scratch->areas)
+        for (int b = area.y / band_rows; b <= (area.y + area.h - 1) / band_rows; ++b) ++starts[static_cast<std::size_t>(b) + 1];
+    for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    pieces.resize(starts.back());
+    for (std::size_t n = 0; n < scratch->areas.size(); ++n) {
+        const PixelRect& area = scratch->areas[n];
+        for (int b = area.y / band_rows; b <= (area.y + area.h - 1) / band_rows; ++b)
+            pieces[starts[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(n);
+    }
+    for (std::size_t i = starts.size() - 1; i > 0; --i) starts[i] = starts[i - 1];
+    starts[0] = 0;
+    for (int b = 0; b < bands; ++b) {
+        const int top = b * band_rows;
+        // The band's rows, at their own coordinates, in the scratch rows.
+        Canvas band(scratch->band.data(), width, height, width, top);
+        const PixelRect rows{0, top, width, std::min(band_rows, height - top)};
+        const std::uint32_t end = starts[static_cast<std::size_t>(b) + 1];
+        for (std::uint32_t p = starts[static_cast<std::size_t>(b)]; p < end; ++p) {
+            const PixelRect& area = scratch->areas[pieces[p]];
+            const int column = area.x / kCellWidth;
+            const bool in_one_cell = any_narrow && column == (area.x + area.w - 1) / kCellWidth;
+            const PixelRect piece = intersection(area, rows);
+            const std::vector<std::uint32_t>& list_starts = in_one_cell ? scratch->cell_starts : scratch->band_starts;
             const std::size_t cell = in_one_cell ? static_cast<std::size_t>(b) * columns + column : b;
-            const std::uint32_t* list = (in_one_cell ? scratch->cell_ops : scratch->band_ops).data() + starts[cell];
+            const std::uint32_t* list = (in_one_cell ? scratch->cell_ops : scratch->band_ops).data() + list_starts[cell];
             draw_piece(target, area.w >= kNarrowArea ? &band : nullptr, *scratch, list,
-                       starts[cell + 1] - starts[cell], piece);
+                       list_starts[cell + 1] - list_starts[cell], piece);
         }
     }
 }

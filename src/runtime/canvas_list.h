@@ -27,6 +27,8 @@ struct CanvasScratch {
     std::vector<std::uint32_t> band_starts;  // ...from band_ops[band_starts[b]] to band_ops[band_starts[b + 1]]
     std::vector<std::uint32_t> cell_ops;     // the same per cell of a band (kCellWidth columns), for
     std::vector<std::uint32_t> cell_starts;  // narrow areas: a drop's piece looks at a few drawings
+    std::vector<std::uint32_t> pieces;        // per band, the areas that reach it...
+    std::vector<std::uint32_t> piece_starts;  // ...from pieces[piece_starts[b]] on
     DamageScratch damage;
     std::vector<PixelRect> areas;            // the areas drawn
     std::vector<PixelRect> shown;            // the areas shown: the drawn ones merged into fewer

@@ -109,6 +109,19 @@ TEST(Canvas, CopyMatchesThePerPixelArithmetic) {
         {17, 17, {1, 1, 15, 15}, 9, 9, tinted},
         {24, 6, {0, 0, 24, 6}, 3, 3, plain, true},    // opaque: copied straight
         {24, 6, {0, 0, 24, 6}, 3, 3, mirrored, true},
+        // Rows of every short width, whose last pixels overlap the four
+        // before them or fit in fewer than four: faded as a drop of rain,
+        // plain with opaque stretches, and opaque.
+        {1, 9, {0, 0, 1, 9}, 4, 2, faded},
+        {2, 9, {0, 0, 2, 9}, 4, 2, faded},
+        {5, 9, {0, 0, 5, 9}, 4, 2, faded},
+        {6, 36, {0, 0, 6, 36}, 8, -3, faded},
+        {7, 9, {0, 0, 7, 9}, 4, 2, plain},
+        {9, 9, {0, 0, 9, 9}, 4, 2, plain},
+        {11, 9, {0, 0, 11, 9}, 4, 2, tinted},
+        {3, 5, {0, 0, 3, 5}, 4, 2, plain, true},
+        {6, 5, {0, 0, 6, 5}, 4, 2, plain, true},
+        {10, 5, {0, 0, 10, 5}, 4, 2, plain, true},
     };
     std::mt19937 rng(7);
     constexpr int kW = 45, kH = 30;

@@ -86,6 +86,8 @@ private:
         std::fprintf(stderr, "frames: %ld run, %ld shown; renderer: %s\n", world_.frame(), shown_,
                      renderer_.description().c_str());
         std::fprintf(stderr, "sprites drawn at scale %s\n", renderer_.sprite_scales().c_str());
+        if (const std::string canvas = renderer_.canvas_report(); !canvas.empty())
+            std::fprintf(stderr, "%s\n", canvas.c_str());
         if (shown_ > 0)
             std::fprintf(stderr,
                          "first frame presented %.1f ms after start (process start time; %.1f ms after main); "

@@ -84,6 +84,19 @@ std::string SdlRenderer::sprite_scales() const {
     return out.empty() ? "none" : out;
 }
 
+std::string SdlRenderer::canvas_report() const {
+    if (sums_.frames == 0) return {};
+    const auto per_frame = [&](long long sum) { return static_cast<double>(sum) / static_cast<double>(sums_.frames); };
+    const double draw_us = static_cast<double>(sums_.draw_ticks) * 1e6 /
+                           static_cast<double>(SDL_GetPerformanceFrequency()) / static_cast<double>(sums_.frames);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "canvas per frame drawn (%lld): %.1f areas of %.0f pixels in %.0f us, %.1f shown of %.0f pixels",
+                  sums_.frames, per_frame(sums_.drawn_areas), per_frame(sums_.drawn_pixels), draw_us,
+                  per_frame(sums_.shown_areas), per_frame(sums_.shown_pixels));
+    return line;
+}
+
 void SdlRenderer::output_size(int* w, int* h) const {
     if (renderer_) {
         SDL_GetRendererOutputSize(renderer_, w, h);
@@ -249,10 +262,17 @@ void SdlRenderer::draw(rt::World& world) {
         if (pixels != drawn_pixels_ || pitch != drawn_pitch_) drawn_.forget();
         drawn_pixels_ = pixels;
         drawn_pitch_ = pitch;
+        const Uint64 started = SDL_GetPerformanceCounter();
         const std::vector<rt::PixelRect>& areas =
             rt::draw_changes(rt::Canvas(pixels, w, h, pitch), ops_, kBandRows, &band_, &drawn_);
+        sums_.draw_ticks += SDL_GetPerformanceCounter() - started;
         changed_.clear();
         for (const rt::PixelRect& r : areas) changed_.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+        ++sums_.frames;
+        sums_.drawn_areas += static_cast<long long>(band_.areas.size());
+        for (const rt::PixelRect& r : band_.areas) sums_.drawn_pixels += 1ll * r.w * r.h;
+        sums_.shown_areas += static_cast<long long>(areas.size());
+        for (const rt::PixelRect& r : areas) sums_.shown_pixels += 1ll * r.w * r.h;
     }
     text_.end_frame();
     scaled_.end_frame();

@@ -70,6 +70,9 @@ public:
     // The scales the sprites are drawn at, for reports: "0.5", or
     // "0.5 and 1" while they are being swapped.
     std::string sprite_scales() const;
+    // What the canvas did per frame it drew, for reports: the areas drawn
+    // and shown and their pixels (empty for the accelerated renderer).
+    std::string canvas_report() const;
 
 private:
     void draw_sprite(const DrawOutput& out, const rt::SpriteRegistry& sprites, const rt::SpriteCmd& cmd,
@@ -113,6 +116,11 @@ private:
     const void* drawn_pixels_ = nullptr;
     int drawn_pitch_ = 0;
     std::vector<SDL_Rect> changed_;  // ...and shown
+    // Sums over the frames drawn, for canvas_report().
+    struct CanvasSums {
+        long long frames = 0, drawn_areas = 0, drawn_pixels = 0, shown_areas = 0, shown_pixels = 0;
+        Uint64 draw_ticks = 0;  // in the canvas, on the performance counter
+    } sums_;
     // What the last frame drawn was made from (same_scene), and whether a
     // sprite's picture has been replaced since.
     std::vector<rt::DrawCmd> scene_;
