@@ -372,23 +372,37 @@ void Canvas::copy_scaled(const PixelImage& image, PixelRect src, PixelRect dst, 
     const long long step_y = (static_cast<long long>(src.h) << 16) / whole.h;
     auto centre = [](int i, long long step) { return (2 * i + 1) * step / 2 - (1 << 15); };
     const long long most_x = static_cast<long long>(src.w - 1) << 16, most_y = static_cast<long long>(src.h - 1) << 16;
-    for (int row = 0; row < dst.h; ++row) {
-        const int i = dst.y - whole.y + row;
-        long long v = std::clamp(centre(look.mirror_y ? whole.h - 1 - i : i, step_y), 0ll, most_y);
-        const int y0 = static_cast<int>(v >> 16);
-        const int y1 = std::min(y0 + 1, src.h - 1);
-        const auto fy = static_cast<std::uint32_t>((v >> 8) & 0xff);
-        const std::uint32_t* top = image.pixels.data() + static_cast<std::ptrdiff_t>(src.y + y0) * image.width + src.x;
-        const std::uint32_t* bottom = image.pixels.data() + static_cast<std::ptrdiff_t>(src.y + y1) * image.width + src.x;
-        std::uint32_t* to = pixel(dst.x, dst.y + row);
-        for (int col = 0; col < dst.w; ++col) {
-            const int j = dst.x - whole.x + col;
+    // Each column's two source columns and the weight between them, worked
+    // out once for every row, a stretch of columns at a time.
+    constexpr int kStretch = 256;
+    int left[kStretch], right[kStretch];
+    std::uint32_t weight[kStretch];
+    for (int first = 0; first < dst.w; first += kStretch) {
+        const int columns = std::min(kStretch, dst.w - first);
+        for (int col = 0; col < columns; ++col) {
+            const int j = dst.x - whole.x + first + col;
             const long long u = std::clamp(centre(look.mirror_x ? whole.w - 1 - j : j, step_x), 0ll, most_x);
-            const int x0 = static_cast<int>(u >> 16);
-            const int x1 = std::min(x0 + 1, src.w - 1);
-            const auto fx = static_cast<std::uint32_t>((u >> 8) & 0xff);
-            const std::uint32_t p = lerp(lerp(top[x0], top[x1], fx), lerp(bottom[x0], bottom[x1], fx), fy);
-            put(apply(p), to + col);
+            left[col] = static_cast<int>(u >> 16);
+            right[col] = std::min(left[col] + 1, src.w - 1);
+            weight[col] = static_cast<std::uint32_t>((u >> 8) & 0xff);
+        }
+        for (int row = 0; row < dst.h; ++row) {
+            const int i = dst.y - whole.y + row;
+            long long v = std::clamp(centre(look.mirror_y ? whole.h - 1 - i : i, step_y), 0ll, most_y);
+            const int y0 = static_cast<int>(v >> 16);
+            const int y1 = std::min(y0 + 1, src.h - 1);
+            const auto fy = static_cast<std::uint32_t>((v >> 8) & 0xff);
+            const std::uint32_t* top =
+                image.pixels.data() + static_cast<std::ptrdiff_t>(src.y + y0) * image.width + src.x;
+            const std::uint32_t* bottom =
+                image.pixels.data() + static_cast<std::ptrdiff_t>(src.y + y1) * image.width + src.x;
+            std::uint32_t* to = pixel(dst.x + first, dst.y + row);
+            for (int col = 0; col < columns; ++col) {
+                const int x0 = left[col], x1 = right[col];
+                const std::uint32_t fx = weight[col];
+                const std::uint32_t p = lerp(lerp(top[x0], top[x1], fx), lerp(bottom[x0], bottom[x1], fx), fy);
+                put(apply(p), to + col);
+            }
         }
     }
 }

@@ -169,6 +169,31 @@ TEST(Canvas, ScaledCopiesKeepAUniformPictureUniform) {
     }
 }
 
+TEST(Canvas, AScaledCopyIsTheSameDrawnWholeOrInNarrowStrips) {
+    // Wider than the stretch of columns worked out at once, past the left
+    // edge, mirrored or not: each pixel as a strip a few columns wide,
+    // clipped out of the same copy, draws it.
+    std::mt19937 rng(11);
+    const PixelImage image = random_image(230, 9, rng);
+    constexpr int kW = 700, kH = 24;
+    for (const bool mirror : {false, true}) {
+        ImageLook look;
+        look.mirror_x = mirror;
+        look.alpha = 200;
+        const PixelRect dst{-37, 2, 731, 19};
+        std::vector<std::uint32_t> background = random_frame(kW, kH, rng);
+        std::vector<std::uint32_t> whole = background, strips = background;
+        Canvas(whole.data(), kW, kH, kW).copy_scaled(image, {3, 1, 220, 7}, dst, look);
+        Canvas canvas(strips.data(), kW, kH, kW);
+        for (int x = 0; x < kW; x += 13) {
+            canvas.set_clip({x, 0, 13, kH});
+            canvas.copy_scaled(image, {3, 1, 220, 7}, dst, look);
+        }
+        ASSERT_EQ(whole, strips) << (mirror ? "mirrored" : "plain");
+        EXPECT_NE(whole, background);
+    }
+}
+
 TEST(Canvas, HalvingAveragesNeighbours) {
     // Two columns, black and white: halved, their mean (rounded down).
     std::vector<std::uint32_t> straight = {0xff000000u, 0xffffffffu, 0xff000000u, 0xffffffffu};
