@@ -106,62 +106,72 @@ void draw_piece(Canvas& target, Canvas* band, const CanvasScratch& scratch, cons
 // Areas narrower than this (a drop of rain and its neighbours) are drawn
 // straight into the target, where they cost no copy; wider ones in the
 // scratch band, which stays in the cache while the layers over it are
-// blended. A piece within one cell of this width finds its drawings in the
-// cell's list, which holds a few of the band's.
+// blended. A narrow area within one column of cells of this width finds its
+// drawings in the list of its cell, kCellBands bands tall, which holds a few
+// of the band's: a drop is then one piece, or two.
 constexpr int kNarrowArea = 64;
 constexpr int kCellWidth = kNarrowArea;
+constexpr int kCellBands = 4;
 
 // Drawn areas whose union adds no more pixels than this are drawn as one.
 constexpr long long kFewDrawnPixels = 64;
 
-// Draws the areas of scratch->areas, band by band, from scratch->drawn.
+// Draws the areas of scratch->areas from scratch->drawn, a cell's rows at a
+// time: every area's pieces there before the next (the rows are near in
+// memory, and in its pages, where the areas one after the other are not).
 void draw_areas(Canvas& target, int band_rows, CanvasScratch* scratch) {
     const int width = target.width(), height = target.height();
     const int bands = (height + band_rows - 1) / band_rows;
+    const int cell_rows = band_rows * kCellBands;
+    const int cell_bands = (height + cell_rows - 1) / cell_rows;
     const int columns = (width + kCellWidth - 1) / kCellWidth;
     scratch->band.resize(static_cast<std::size_t>(width) * band_rows);
     scratch->reach.clear();
     for (const DrawnOp& d : scratch->drawn) scratch->reach.push_back({d.area, paints_over(d)});
     sort_into_cells(scratch->drawn, width, band_rows, 1, bands, &scratch->band_ops, &scratch->band_starts);
-    const bool any_narrow = std::any_of(scratch->areas.begin(), scratch->areas.end(),
-                                        [](const PixelRect& a) { return a.w < kNarrowArea; });
-    if (any_narrow)
-        sort_into_cells(scratch->drawn, kCellWidth, band_rows, columns, bands, &scratch->cell_ops,
+    const auto in_one_cell = [](const PixelRect& a) {
+        return a.w < kNarrowArea && a.x / kCellWidth == (a.x + a.w - 1) / kCellWidth;
+    };
+    if (std::any_of(scratch->areas.begin(), scratch->areas.end(), in_one_cell))
+        sort_into_cells(scratch->drawn, kCellWidth, cell_rows, columns, cell_bands, &scratch->cell_ops,
                         &scratch->cell_starts);
-    // Band by band, every area's piece in the band before the next band: the
-    // rows of a band are near in memory (and in its pages), where the areas
-    // one after the other are not.
+    // Each area's pieces, (area, index of its band or its cell's rows),
+    // sorted by the cell's rows they are in.
     std::vector<std::uint32_t>& starts = scratch->piece_starts;
-    std::vector<std::uint32_t>& pieces = scratch->pieces;
-    starts.assign(static_cast<std::size_t>(bands) + 1, 0);
-    for (const PixelRect& area : scratch->areas)
-        for (int b = area.y / band_rows; b <= (area.y + area.h - 1) / band_rows; ++b) ++starts[static_cast<std::size_t>(b) + 1];
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& pieces = scratch->pieces;
+    const auto each_piece = [&](const PixelRect& area, auto&& visit) {
+        const int rows = in_one_cell(area) ? cell_rows : band_rows;
+        for (int k = area.y / rows; k <= (area.y + area.h - 1) / rows; ++k)
+            visit(static_cast<std::uint32_t>(k), static_cast<std::size_t>(k * rows / cell_rows));
+    };
+    starts.assign(static_cast<std::size_t>(cell_bands) + 1, 0);
+    for (const PixelRect& area : scratch->areas) each_piece(area, [&](std::uint32_t, std::size_t t) { ++starts[t + 1]; });
     for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
     pieces.resize(starts.back());
-    for (std::size_t n = 0; n < scratch->areas.size(); ++n) {
-        const PixelRect& area = scratch->areas[n];
-        for (int b = area.y / band_rows; b <= (area.y + area.h - 1) / band_rows; ++b)
-            pieces[starts[static_cast<std::size_t>(b)]++] = static_cast<std::uint32_t>(n);
-    }
+    for (std::size_t n = 0; n < scratch->areas.size(); ++n)
+        each_piece(scratch->areas[n], [&](std::uint32_t k, std::size_t t) {
+            pieces[starts[t]++] = {static_cast<std::uint32_t>(n), k};
+        });
     for (std::size_t i = starts.size() - 1; i > 0; --i) starts[i] = starts[i - 1];
     starts[0] = 0;
-    for (int b = 0; b < bands; ++b) {
-        const int top = b * band_rows;
+    for (const auto& [n, k] : pieces) {
+        const PixelRect& area = scratch->areas[n];
+        const int index = static_cast<int>(k);
+        if (in_one_cell(area)) {
+            const PixelRect rows{0, index * cell_rows, width, std::min(cell_rows, height - index * cell_rows)};
+            const std::size_t cell = static_cast<std::size_t>(index) * columns + static_cast<std::size_t>(area.x / kCellWidth);
+            draw_piece(target, nullptr, *scratch, scratch->cell_ops.data() + scratch->cell_starts[cell],
+                       scratch->cell_starts[cell + 1] - scratch->cell_starts[cell], intersection(area, rows));
+            continue;
+        }
+        const int top = index * band_rows;
         // The band's rows, at their own coordinates, in the scratch rows.
         Canvas band(scratch->band.data(), width, height, width, top);
         const PixelRect rows{0, top, width, std::min(band_rows, height - top)};
-        const std::uint32_t end = starts[static_cast<std::size_t>(b) + 1];
-        for (std::uint32_t p = starts[static_cast<std::size_t>(b)]; p < end; ++p) {
-            const PixelRect& area = scratch->areas[pieces[p]];
-            const int column = area.x / kCellWidth;
-            const bool in_one_cell = any_narrow && column == (area.x + area.w - 1) / kCellWidth;
-            const PixelRect piece = intersection(area, rows);
-            const std::vector<std::uint32_t>& list_starts = in_one_cell ? scratch->cell_starts : scratch->band_starts;
-            const std::size_t cell = in_one_cell ? static_cast<std::size_t>(b) * columns + column : b;
-            const std::uint32_t* list = (in_one_cell ? scratch->cell_ops : scratch->band_ops).data() + list_starts[cell];
-            draw_piece(target, area.w >= kNarrowArea ? &band : nullptr, *scratch, list,
-                       list_starts[cell + 1] - list_starts[cell], piece);
-        }
+        const std::size_t b = k;
+        draw_piece(target, area.w >= kNarrowArea ? &band : nullptr, *scratch,
+                   scratch->band_ops.data() + scratch->band_starts[b],
+                   scratch->band_starts[b + 1] - scratch->band_starts[b], intersection(area, rows));
     }
 }
 
@@ -202,10 +212,12 @@ const std::vector<PixelRect>& draw_changes(Canvas target, const std::vector<Canv
     history->width = width;
     history->height = height;
     history->valid = true;
-    // A shown area costs the display a request, and its pixels little:
-    // few pixels are a share of the window, 1024 of the first window's.
+    // The drawn areas are shown as they are while there are few enough;
+    // more are joined, where their union adds few pixels (a share of the
+    // window, 1024 of the first window's) and then more.
     scratch->shown = areas;
-    merge_areas(&scratch->shown, kMostChangedAreas, std::max(1024ll, 1ll * width * height / 512));
+    if (scratch->shown.size() > static_cast<std::size_t>(kMostChangedAreas))
+        merge_areas(&scratch->shown, kMostChangedAreas, std::max(1024ll, 1ll * width * height / 512));
     return scratch->shown;
 }
 

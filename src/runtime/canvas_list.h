@@ -3,6 +3,7 @@
 // it (canvas_damage.h).
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "runtime/canvas.h"
@@ -25,10 +26,12 @@ struct CanvasScratch {
     std::vector<Reach> reach;                // each one's
     std::vector<std::uint32_t> band_ops;     // per band, the drawings that reach it, in order...
     std::vector<std::uint32_t> band_starts;  // ...from band_ops[band_starts[b]] to band_ops[band_starts[b + 1]]
-    std::vector<std::uint32_t> cell_ops;     // the same per cell of a band (kCellWidth columns), for
-    std::vector<std::uint32_t> cell_starts;  // narrow areas: a drop's piece looks at a few drawings
-    std::vector<std::uint32_t> pieces;        // per band, the areas that reach it...
-    std::vector<std::uint32_t> piece_starts;  // ...from pieces[piece_starts[b]] on
+    std::vector<std::uint32_t> cell_ops;     // the same per cell (a few bands by kCellWidth columns),
+    std::vector<std::uint32_t> cell_starts;  // for narrow areas: a drop's piece looks at a few drawings
+    // The pieces drawn (area, index of its band or cell row), grouped by the
+    // cells' rows they are in, from pieces[piece_starts[r]] on.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces;
+    std::vector<std::uint32_t> piece_starts;
     DamageScratch damage;
     std::vector<PixelRect> areas;            // the areas drawn
     std::vector<PixelRect> shown;            // the areas shown: the drawn ones merged into fewer
@@ -44,9 +47,10 @@ struct CanvasHistory {
 };
 
 // No more areas than this are shown for a frame: each costs the display a
-// request. More, smaller ones are drawn (up to kMostDrawnAreas): each costs
-// the canvas little more than its pixels.
-constexpr int kMostChangedAreas = 128;
+// request (an X server copies a few hundred narrow ones for about what it
+// copies fewer, larger ones for). More, smaller ones are drawn (up to
+// kMostDrawnAreas): each costs the canvas little more than its pixels.
+constexpr int kMostChangedAreas = 256;
 constexpr int kMostDrawnAreas = 1024;
 
 // Draws the list on `target` in bands of `band_rows` rows, each band in
