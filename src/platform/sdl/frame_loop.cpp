@@ -160,13 +160,13 @@ private:
                 } else if (shots_.empty()) {
                     renderer_.follow_window_scale(assets_);
                 }
-            } else {
-                // Sleeps to the microsecond: waking early would poll the
-                // display's connection over and over until the frame is due.
-                const double wait_us = (ticks_per_frame - owed) * 1e6 /
-                                       static_cast<double>(SDL_GetPerformanceFrequency());
-                if (wait_us >= 1) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(wait_us)));
             }
+            // Sleeps to the microsecond until the next frame is due, right
+            // after this one is shown too: waking early would poll the
+            // display's connection again for nothing.
+            const double waited = owed + static_cast<double>(SDL_GetPerformanceCounter() - last);
+            const double wait_us = (ticks_per_frame - waited) * 1e6 / static_cast<double>(SDL_GetPerformanceFrequency());
+            if (wait_us >= 1) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(wait_us)));
         }
         return 0;
     }
