@@ -34,7 +34,7 @@ struct CanvasScratch {
     std::vector<std::uint32_t> piece_starts;
     DamageScratch damage;
     std::vector<PixelRect> areas;            // the areas drawn
-    std::vector<PixelRect> shown;            // the areas shown: the drawn ones merged into fewer
+    std::vector<PixelRect> shown;            // the areas shown: the drawn ones, merged when too many
 };
 
 // What a target's pixels were drawn from: the list drawn last into them.
