@@ -87,8 +87,8 @@ std::string SdlRenderer::sprite_scales() const {
 std::string SdlRenderer::canvas_report() const {
     if (sums_.frames == 0) return {};
     const auto per_frame = [&](long long sum) { return static_cast<double>(sum) / static_cast<double>(sums_.frames); };
-    const double draw_us = static_cast<double>(sums_.draw_ticks) * 1e6 /
-                           static_cast<double>(SDL_GetPerformanceFrequency()) / static_cast<double>(sums_.frames);
+    const double draw_us = per_frame(static_cast<long long>(sums_.draw_ticks)) * 1e6 /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
     char line[200];
     std::snprintf(line, sizeof line,
                   "canvas per frame drawn (%lld): %.1f areas of %.0f pixels in %.0f us, %.1f shown of %.0f pixels",
