@@ -109,6 +109,7 @@ void AssetLoader::add(game::AssetFile&& file) {
         case Kind::sprite:
             sprites_[index] = s;
             s->state = State::queued;
+            sprites_settled_ = false;
             work_.notify_one();
             break;
         case Kind::sound:
@@ -278,6 +279,7 @@ void AssetLoader::requeue(Slot& slot) {
     if (slot.state == State::done) release_held(slot);  // a taken one's were released when taken
     slot.image = DecodedImage{};
     slot.state = State::queued;
+    if (slot.file.kind == Kind::sprite) sprites_settled_ = false;
     work_.notify_one();
 }
 
@@ -306,6 +308,7 @@ std::optional<std::pair<int, DecodedImage>> AssetLoader::poll_sprite() {
     bool busy = false;
     {
         Lock lock(mutex_);
+        if (sprites_settled_) return std::nullopt;
         for (auto& [id, s] : sprites_) {
             requeue_if_stale(*s);
             if (s->state == State::done) {
@@ -314,6 +317,8 @@ std::optional<std::pair<int, DecodedImage>> AssetLoader::poll_sprite() {
             }
             busy = busy || s->state == State::queued || s->state == State::running;
         }
+        // Only add() and requeue() make a sprite queued again.
+        sprites_settled_ = !ready && !busy;
     }
     if (!ready && !busy && !workers_.empty()) stop();
     return ready;

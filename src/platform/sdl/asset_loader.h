@@ -141,6 +141,9 @@ private:
     long long held_bytes_ = 0;  // sprite pixels being decoded or waiting to be taken
     bool failed_ = false;
     bool stopping_ = false;
+    // Every sprite handed over or failed, and none queued since: polling has
+    // nothing to look at (a still screen polls 60 times a second).
+    bool sprites_settled_ = false;
     std::vector<std::thread> workers_;
     const std::thread::id main_thread_ = std::this_thread::get_id();  // poll_sprite's caller
 };
