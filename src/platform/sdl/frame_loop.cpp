@@ -56,6 +56,7 @@ public:
         if (auto e = renderer_.load_fonts(world_, assets_)) return fail(*e, 2);
         audio_.open(assets_);
         const int status = loop();
+        if (status == 0 && finished(world_, options_) && hold_asked()) hold_last_frame();
         // Whatever ended the loop, the game ends with status 2 if a file is
         // broken, and stores nothing then.
         if (!loading_over_) {
@@ -175,6 +176,34 @@ private:
         window_.handle_event(e);
         renderer_.handle_event(e);
         input_.handle_event(e, window_);
+    }
+
+    // For measuring (bench/window_capture.sh): TOMBLEWUSK_HOLD_LAST_FRAME=1
+    // keeps the window up once the game has ended or --frames is reached,
+    // showing the last frame, until a stop signal or the window is closed.
+    // Anything that happens to the window has that frame drawn and shown
+    // whole again, so that what the window showed after its frames of
+    // changes can be captured and compared with the same frame drawn whole.
+    static bool hold_asked() {
+        const char* hold = std::getenv("TOMBLEWUSK_HOLD_LAST_FRAME");
+        return hold && std::strcmp(hold, "1") == 0;
+    }
+
+    void hold_last_frame() {
+        std::fprintf(stderr, "holding frame %ld\n", world_.frame());
+        while (!input_.quit_requested() && !stop_requested()) {
+            SDL_Event e;
+            bool window_event = false;
+            while (SDL_PollEvent(&e)) {
+                handle(e);
+                window_event = window_event || e.type == SDL_WINDOWEVENT;
+            }
+            if (window_event) {
+                renderer_.draw(world_);
+                renderer_.present();
+            }
+            SDL_Delay(10);
+        }
     }
 
     // Runs one frame; a screenshot of it is drawn and saved at once. Returns
