@@ -42,8 +42,8 @@ bool paints_over(const DrawnOp& d) {
 
 // A grid's cells' drawings in order, sorted by counting: cell (column c,
 // band b) holds those that reach it, from ops[starts[i]] to ops[starts[i + 1]]
-// with i = b * columns + c.
-void sort_into_cells(const std::vector<DrawnOp>& drawn, int cell_w, int band_rows, int columns, int bands,
+// with i = b * columns + c. It reads only where each drawing reaches.
+void sort_into_cells(const std::vector<Reach>& reach, int cell_w, int band_rows, int columns, int bands,
                      std::vector<std::uint32_t>* ops, std::vector<std::uint32_t>* starts_out) {
     std::vector<std::uint32_t>& starts = *starts_out;
     starts.assign(static_cast<std::size_t>(columns) * bands + 1, 0);
@@ -54,14 +54,14 @@ void sort_into_cells(const std::vector<DrawnOp>& drawn, int cell_w, int band_row
             for (int c = c0; c <= c1; ++c) visit(row + static_cast<std::size_t>(c));
         }
     };
-    for (const DrawnOp& d : drawn) each_cell(d.area, [&](std::size_t cell) { ++starts[cell + 1]; });
+    for (const Reach& r : reach) each_cell(r.area, [&](std::size_t cell) { ++starts[cell + 1]; });
     for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
     ops->resize(starts.back());
     std::vector<std::uint32_t>& at = *ops;
     // Fills each cell's part from its start, keeping the order; the starts
     // are put back after.
-    for (std::size_t i = 0; i < drawn.size(); ++i)
-        each_cell(drawn[i].area, [&](std::size_t cell) { at[starts[cell]++] = static_cast<std::uint32_t>(i); });
+    for (std::size_t i = 0; i < reach.size(); ++i)
+        each_cell(reach[i].area, [&](std::size_t cell) { at[starts[cell]++] = static_cast<std::uint32_t>(i); });
     for (std::size_t i = starts.size() - 1; i > 0; --i) starts[i] = starts[i - 1];
     starts[0] = 0;
 }
@@ -128,12 +128,12 @@ void draw_areas(Canvas& target, int band_rows, CanvasScratch* scratch) {
     scratch->band.resize(static_cast<std::size_t>(width) * band_rows);
     scratch->reach.clear();
     for (const DrawnOp& d : scratch->drawn) scratch->reach.push_back({d.area, paints_over(d)});
-    sort_into_cells(scratch->drawn, width, band_rows, 1, bands, &scratch->band_ops, &scratch->band_starts);
+    sort_into_cells(scratch->reach, width, band_rows, 1, bands, &scratch->band_ops, &scratch->band_starts);
     const auto in_one_cell = [](const PixelRect& a) {
         return a.w < kNarrowArea && a.x / kCellWidth == (a.x + a.w - 1) / kCellWidth;
     };
     if (std::any_of(scratch->areas.begin(), scratch->areas.end(), in_one_cell))
-        sort_into_cells(scratch->drawn, kCellWidth, cell_rows, columns, cell_bands, &scratch->cell_ops,
+        sort_into_cells(scratch->reach, kCellWidth, cell_rows, columns, cell_bands, &scratch->cell_ops,
                         &scratch->cell_starts);
     // Each area's pieces, (area, index of its band or its cell's rows),
     // sorted by the cell's rows they are in.
