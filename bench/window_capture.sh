@@ -31,23 +31,16 @@ for tool in xdotool xwd; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$tool is missing (Debian's xdotool, x11-apps)" >&2; exit 1; }
 done
 
-# The screen holds the largest window, at the top-left.
-screen_w=0 screen_h=0
-for size in $sizes; do
-    w=${size%x*} h=${size#*x}
-    [ "$w" -gt "$screen_w" ] && screen_w=$w
-    [ "$h" -gt "$screen_h" ] && screen_h=$h
-done
-xvfb_screen="${screen_w}x${screen_h}x24"
+display_sizes=$sizes
 . "$root/bench/display.sh"
 [ -n "$xvfb_pid" ] || { echo "needs an X server (not WINDOW_COST_DUMMY=1)" >&2; exit 1; }
 
-# wait_for FILE TEXT: until FILE holds TEXT (30 s at most).
+# wait_for FILE TEXT: until FILE holds TEXT (30 s more than the frames take).
 wait_for() {
     i=0
     until grep -q "$2" "$1" 2>/dev/null; do
         i=$((i + 1))
-        [ $i -lt 600 ] || return 1
+        [ $i -lt $(((frames / 60 + 30) * 20)) ] || return 1
         sleep 0.05
     done
 }

@@ -48,14 +48,7 @@ sizes=${WINDOW_COST_SIZES:-540x960}
 rounds=${WINDOW_COST_ROUNDS:-5}
 warmup=${WINDOW_COST_WARMUP:-3}
 
-# The X server's screen: at least 1280x1024, and as large as every window.
-screen_w=1280 screen_h=1024
-for size in $sizes; do
-    w=${size%x*} h=${size#*x}
-    [ "$w" -gt "$screen_w" ] && screen_w=$w
-    [ "$h" -gt "$screen_h" ] && screen_h=$h
-done
-xvfb_screen="${screen_w}x${screen_h}x24"
+display_sizes=$sizes
 . "$root/bench/display.sh"
 
 ticks=$(getconf CLK_TCK)
