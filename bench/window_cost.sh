@@ -28,6 +28,8 @@
 #                       display, e.g. /usr/games/tuxtype (Debian's
 #                       tuxtype), run as `tuxtype -w` and driven into play
 #                       with xdotool (three Return presses from its menu)
+#   WINDOW_COST_PEER_SHOT a file for a capture of the screen (xwd) at the end
+#                       of the peer's rounds, to check that it was in play
 #
 # The environment is passed on, so SDL_RENDER_DRIVER,
 # SDL_FRAMEBUFFER_ACCELERATION or TOMBLEWUSK_RENDERER can be set to compare
@@ -135,16 +137,20 @@ peer() {
             window=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1 || true)
             i=$((i + 1))
         done
-        sleep 1
+        # Each of its menus slides in for a while and drops a key pressed
+        # before it is up: with a second between presses, a run often
+        # stayed in a menu (one with Tux animated costs more than play).
+        sleep 2
         [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null || true
         for _ in 1 2 3; do
             xdotool key Return
-            sleep 1
+            sleep 2
         done
     else
         name="$(basename "$program") (menu: no xdotool)"
     fi
     measure "$name" "$pid" || return 1
+    if [ -n "${WINDOW_COST_PEER_SHOT:-}" ]; then xwd -root -silent >"$WINDOW_COST_PEER_SHOT"; fi
     kill -TERM "$pid"
     wait "$pid" || true
     echo "$stat" | awk -v up="$uptime" -v hz="$ticks" -v hwm="$hwm" -v name="$name" '{
